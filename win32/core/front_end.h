@@ -1,0 +1,31 @@
+// What a front end (headless, or one that draws) tells the core and asks of it.
+#pragma once
+
+#include <w32layer/clock.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string_view>
+
+namespace w32layer::front_end {
+
+// The module handle the program's WinMain receives.
+HINSTANCE program_instance();
+
+// A dialog font's average character width and height in pixels: a dialog unit is a
+// quarter of the first and an eighth of the second.
+struct BaseUnits {
+    int x;
+    int y;
+};
+using BaseUnitsOf = std::function<BaseUnits(std::string_view font_name, int point_size)>;
+// Set before the program starts.
+void set_base_units(BaseUnitsOf base_units);
+BaseUnits base_units(std::string_view font_name, int point_size);
+
+// Forgets the last program's windows, queue, quit state and keyboard state, and starts
+// the clock of `kind` at 0. Registered devices and resources stay.
+void reset_program_state(ClockKind kind);
+
+}  // namespace w32layer::front_end

@@ -1,0 +1,111 @@
+// Posting, sending and the program thread's message loop.
+#include "input_state.h"
+#include "message_queue.h"
+#include "window_table.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace w32layer {
+namespace {
+// Touched by the program thread only, and by a reset while no program runs.
+bool shift = false;
+}  // namespace
+
+bool shift_down()
+{
+    return shift;
+}
+
+void track_key(const MSG &msg)
+{
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_SHIFT)
+        shift = msg.message == WM_KEYDOWN;
+}
+
+void reset_input_state()
+{
+    shift = false;
+}
+
+}  // namespace w32layer
+
+using namespace w32layer;
+
+BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    if (hWnd) {
+        auto lock = lock_windows();
+        if (!find_window(hWnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+    }
+    message_queue::post(MSG{hWnd, Msg, wParam, lParam, 0, {}});
+    return TRUE;
+}
+
+void WINAPI PostQuitMessage(int nExitCode)
+{
+    message_queue::post_quit(nExitCode);
+}
+
+LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC procedure = nullptr;
+    {
+        auto lock = lock_windows();
+        if (Window *window = find_window(hWnd))
+            procedure = window->procedure;
+    }
+    if (!procedure) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return procedure(hWnd, Msg, wParam, lParam);
+}
+
+BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
+{
+    if (!lpMsg || hWnd || wMsgFilterMin || wMsgFilterMax) {
+        std::fprintf(stderr, "win32 layer: GetMessageA takes a message buffer and no filter\n");
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    for (;;) {
+        message_queue::QueuedMessage queued = message_queue::wait();
+        if (queued.input) {
+            track_key(queued.msg);
+            auto lock = lock_windows();
+            if (!accepts_input(queued.msg.hwnd))
+                continue;  // a disabled window loses the user's input
+        }
+        *lpMsg = queued.msg;
+        return lpMsg->message != WM_QUIT;
+    }
+}
+
+BOOL WINAPI TranslateMessage(const MSG *lpMsg)
+{
+    if (!lpMsg || lpMsg->message != WM_KEYDOWN)
+        return FALSE;
+    WPARAM key = lpMsg->wParam;
+    WPARAM character = 0;
+    if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE ||
+        (key >= '0' && key <= '9'))
+        character = key;
+    else if (key >= 'A' && key <= 'Z')
+        character = shift_down() ? key : key - 'A' + 'a';
+    if (!character)
+        return FALSE;
+    message_queue::post(MSG{lpMsg->hwnd, WM_CHAR, character, lpMsg->lParam, 0, {}});
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG *lpMsg)
+{
+    if (!lpMsg || !lpMsg->hwnd)
+        return 0;
+    return SendMessageA(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}

@@ -1,0 +1,69 @@
+// Every window of the program: its class, styles, text, rectangle and the dialog manager's
+// state. One lock guards the table; it is never held while a window procedure runs.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace w32layer {
+
+// What the dialog manager keeps for a modal dialog or a message box.
+struct DialogState {
+    DLGPROC procedure = nullptr;
+    bool ended = false;
+    INT_PTR result = 0;
+    bool message_box = false;
+    UINT box_type = 0;  // the MB_ flags, for a message box
+};
+
+struct Window {
+    HWND handle = nullptr;
+    HWND parent = nullptr;  // child windows: the window they sit in
+    HWND owner = nullptr;   // top-level windows: the window they were opened for, if any
+    std::string class_name; // built-in classes in upper case: "BUTTON", "EDIT", "STATIC", "#32770"
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    int id = 0;
+    std::string text;       // Windows-1252, as the program gave it
+    RECT rect{};            // pixels, in the parent's client area (the screen for top-level windows)
+    HWND focus = nullptr;   // top-level windows: the child with the keyboard focus while active
+    bool pressed = false;   // push buttons: held down by the mouse or the space bar
+    bool destroying = false;
+    std::optional<DialogState> dialog;
+
+    bool is_child() const { return (style & WS_CHILD) != 0; }
+    bool enabled() const { return (style & WS_DISABLED) == 0; }
+    bool visible() const { return (style & WS_VISIBLE) != 0; }
+    // Tab can reach it.
+    bool tab_stop() const { return (style & WS_TABSTOP) && visible() && enabled(); }
+};
+
+// The table's lock; every function below expects it held by the caller.
+std::unique_lock<std::mutex> lock_windows();
+
+Window *find_window(HWND handle);
+// Adds a window under a handle never used before, so that stale handles stay invalid.
+HWND add_window(Window window);
+void remove_window(HWND handle);
+void remove_all_windows();
+
+// In the order they were created.
+std::vector<Window *> children_of(HWND parent);
+std::vector<Window *> top_level_windows();
+
+// The top-level window that `handle` belongs to (itself for a top-level window).
+Window *root_of(HWND handle);
+// Whether `ancestor` is a parent, grand-parent... of `handle`.
+bool is_descendant(HWND handle, HWND ancestor);
+// Input reaches a window only when it and every window it sits in are enabled.
+bool accepts_input(HWND handle);
+// The topmost visible and enabled top-level window: the one that gets the user's input.
+Window *active_window();
+
+}  // namespace w32layer

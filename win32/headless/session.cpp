@@ -1,0 +1,315 @@
+// The headless front end. The program thread runs WinMain; the test thread posts the user's
+// input into the program's queue, as the window system would, and reads the window table
+// under its lock once the program is idle.
+#include <w32layer/headless.h>
+
+#include "clock_control.h"
+#include "device_handles.h"
+#include "front_end.h"
+#include "message_queue.h"
+#include "window_table.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace w32layer::headless {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds busy_limit = 10s;
+constexpr std::chrono::milliseconds end_limit = 5s;
+
+// The layer holds one program's state at a time.
+std::atomic<bool> session_open{false};
+
+[[noreturn]] void give_up(const char *what)
+{
+    std::fprintf(stderr, "headless session: %s\n", what);
+    std::abort();
+}
+
+// Under the table's lock.
+bool is_message_box(const Window &window)
+{
+    return window.dialog && window.dialog->message_box;
+}
+
+Window *main_window_locked()
+{
+    for (Window *window : top_level_windows())
+        if (!is_message_box(*window))
+            return window;
+    return nullptr;
+}
+
+Window *control_of(Window *window, int id)
+{
+    if (window)
+        for (Window *control : children_of(window->handle))
+            if (control->id == id)
+                return control;
+    return nullptr;
+}
+
+Window *existing(HWND handle)
+{
+    Window *window = find_window(handle);
+    if (!window)
+        throw std::invalid_argument("headless session: not a window");
+    return window;
+}
+
+HWND focus_locked()
+{
+    Window *active = active_window();
+    if (!active)
+        return nullptr;
+    return active->focus && find_window(active->focus) ? active->focus : active->handle;
+}
+
+// The control the user aims at: in the active window, else in the main window.
+HWND target_control(int id)
+{
+    auto lock = lock_windows();
+    Window *control = control_of(active_window(), id);
+    if (!control)
+        control = control_of(main_window_locked(), id);
+    if (!control)
+        throw std::invalid_argument("headless session: no control " + std::to_string(id) +
+                                    " in the active or the main window");
+    return control->handle;
+}
+
+constexpr LPARAM key_down_flags = 1;                  // repeat count 1
+constexpr LPARAM key_up_flags = 0xC0000001;           // released, was down, repeat count 1
+
+}  // namespace
+
+Session::Session(WinMainEntry entry) : Session(entry, ClockKind::virtual_clock) {}
+
+Session::Session(WinMainEntry entry, ClockKind kind) : clock_(kind)
+{
+    if (session_open.exchange(true))
+        give_up("a session is already open; the layer holds one program at a time");
+    front_end::reset_program_state(kind);
+    front_end::set_base_units([](std::string_view, int) { return front_end::BaseUnits{6, 13}; });
+    program_ = std::thread([this, entry] {
+        char command_line[] = "";
+        exit_code_ = entry(front_end::program_instance(), nullptr, command_line, 1 /* SW_SHOWNORMAL */);
+        message_queue::mark_program_finished();
+    });
+    settle();
+}
+
+Session::~Session()
+{
+    if (!message_queue::program_finished())
+        message_queue::post_quit(0);
+    if (!message_queue::wait_until_finished(end_limit))
+        give_up("the program has not ended within 5 s of WM_QUIT");
+    program_.join();
+    close_all_device_handles();
+    session_open = false;
+}
+
+void Session::settle()
+{
+    switch (message_queue::wait_until_idle(busy_limit)) {
+    case message_queue::Idleness::idle:
+        return;
+    case message_queue::Idleness::finished:
+        // No program thread is left to run what falls due: this thread does.
+        clock_control::run_due_actions();
+        return;
+    case message_queue::Idleness::busy:
+        give_up("the program is still busy after 10 s");
+    }
+}
+
+void Session::advance(std::chrono::microseconds duration)
+{
+    settle();
+    if (clock_ == ClockKind::real_clock) {
+        std::this_thread::sleep_for(duration);
+        settle();
+        return;
+    }
+    Micros until = now() + duration;
+    for (auto next = clock_control::next_action_time(); next && *next <= until;
+         next = clock_control::next_action_time()) {
+        clock_control::move_to(*next);
+        message_queue::wake();
+        settle();
+    }
+    clock_control::move_to(until);
+    settle();
+}
+
+std::chrono::microseconds Session::now() const
+{
+    return w32layer::now();
+}
+
+bool Session::finished() const
+{
+    return message_queue::program_finished();
+}
+
+int Session::exit_code() const
+{
+    if (!finished())
+        throw std::logic_error("headless session: the program has not ended");
+    return exit_code_;
+}
+
+HWND Session::main_window() const
+{
+    auto lock = lock_windows();
+    Window *window = main_window_locked();
+    return window ? window->handle : nullptr;
+}
+
+std::string Session::control_text(int id) const
+{
+    auto lock = lock_windows();
+    Window *control = control_of(main_window_locked(), id);
+    if (!control)
+        throw std::invalid_argument("headless session: no control " + std::to_string(id) +
+                                    " in the main window");
+    return control->text;
+}
+
+std::vector<ControlView> Session::controls(HWND window) const
+{
+    auto lock = lock_windows();
+    std::vector<ControlView> views;
+    for (Window *control : children_of(existing(window)->handle))
+        views.push_back({control->handle, control->id, control->class_name, control->text, control->style,
+                         control->rect});
+    return views;
+}
+
+std::string Session::window_text(HWND window) const
+{
+    auto lock = lock_windows();
+    return existing(window)->text;
+}
+
+bool Session::is_enabled(HWND window) const
+{
+    auto lock = lock_windows();
+    return existing(window)->enabled();
+}
+
+HWND Session::focus() const
+{
+    auto lock = lock_windows();
+    return focus_locked();
+}
+
+std::vector<MessageBoxView> Session::message_boxes() const
+{
+    auto lock = lock_windows();
+    std::vector<MessageBoxView> boxes;
+    for (Window *window : top_level_windows()) {
+        if (!is_message_box(*window))
+            continue;
+        MessageBoxView view{window->handle, window->owner, "", window->text, window->dialog->box_type, {}};
+        for (Window *control : children_of(window->handle)) {
+            if (control->class_name == "STATIC")
+                view.text = control->text;
+            else if (control->class_name == "BUTTON")
+                view.buttons.push_back(control->text);
+        }
+        boxes.push_back(std::move(view));
+    }
+    return boxes;
+}
+
+void Session::type_text(int id, std::string_view text)
+{
+    HWND control = target_control(id);
+    input(control, WM_LBUTTONDOWN, 0, 0);
+    input(control, WM_LBUTTONUP, 0, 0);
+    for (char c : text)
+        input(control, WM_CHAR, static_cast<unsigned char>(c), key_down_flags);
+}
+
+void Session::click_button(int id)
+{
+    HWND control = target_control(id);
+    input(control, WM_LBUTTONDOWN, 0, 0);
+    input(control, WM_LBUTTONUP, 0, 0);
+}
+
+void Session::press_key(int virtual_key)
+{
+    press_key(virtual_key, Modifier::none);
+}
+
+void Session::press_key(int virtual_key, Modifier modifier)
+{
+    if (modifier == Modifier::shift)
+        key(WM_KEYDOWN, VK_SHIFT);
+    key(WM_KEYDOWN, virtual_key);
+    key(WM_KEYUP, virtual_key);
+    if (modifier == Modifier::shift)
+        key(WM_KEYUP, VK_SHIFT);
+}
+
+void Session::click_close_box()
+{
+    HWND window;
+    {
+        auto lock = lock_windows();
+        Window *active = active_window();
+        if (!active)
+            return settle();  // nothing takes the click
+        if (!(active->style & WS_SYSMENU))
+            throw std::invalid_argument("headless session: the active window has no close box");
+        window = active->handle;
+    }
+    input(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void Session::press_ok()
+{
+    HWND ok = nullptr;
+    {
+        auto lock = lock_windows();
+        std::vector<Window *> windows = top_level_windows();
+        for (auto it = windows.rbegin(); it != windows.rend() && !ok; ++it)
+            if (is_message_box(**it))
+                if (Window *button = control_of(*it, IDOK))
+                    ok = button->handle;
+    }
+    if (!ok)
+        throw std::invalid_argument("headless session: no message box is open");
+    input(ok, WM_LBUTTONDOWN, 0, 0);
+    input(ok, WM_LBUTTONUP, 0, 0);
+}
+
+void Session::input(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    message_queue::post_input(MSG{window, message, wparam, lparam, 0, {}});
+    settle();
+}
+
+// Keys go to the window with the focus when they are pressed.
+void Session::key(UINT message, int virtual_key)
+{
+    HWND target;
+    {
+        auto lock = lock_windows();
+        target = focus_locked();
+    }
+    if (!target)
+        return settle();  // no window takes the key
+    input(target, message, static_cast<WPARAM>(virtual_key), message == WM_KEYDOWN ? key_down_flags : key_up_flags);
+}
+
+}  // namespace w32layer::headless

@@ -1,0 +1,109 @@
+// The headless front end: a test plays the user of one program. The program's WinMain runs
+// on a thread of its own, with its own loops, on the virtual clock (or the real one, for a
+// person at a terminal); the test types, clicks, presses keys and closes boxes, and reads
+// what a user would see. One session at a time.
+//
+// Every action returns once the program is idle again (see settle). Texts are Windows-1252,
+// as the program holds them.
+#pragma once
+
+#include <w32layer/clock.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace w32layer::headless {
+
+using WinMainEntry = int(WINAPI *)(HINSTANCE, HINSTANCE, LPSTR, int);
+using w32layer::ClockKind;
+
+// A key held down while another is pressed.
+enum class Modifier { none, shift };
+
+struct MessageBoxView {
+    HWND box;             // the box's own window
+    HWND owner;           // the window it was opened for (may be null)
+    std::string text;
+    std::string caption;
+    UINT type;            // the MB_ flags it was opened with
+    std::vector<std::string> buttons;  // as shown, e.g. {"OK"}
+};
+
+struct ControlView {
+    HWND control;
+    int id;                  // 65535 for the -1 of a template
+    std::string class_name;  // "BUTTON", "EDIT", "STATIC"
+    std::string text;
+    DWORD style;
+    RECT rect;               // pixels, in the window's client area
+};
+
+class Session {
+public:
+    // Resets the layer (no windows, empty queue, virtual clock at 0), starts the program and
+    // returns once it is idle or has ended.
+    explicit Session(WinMainEntry entry);
+    // The same on the clock of `kind`: on the real clock, the clock's actions run on a timer
+    // thread and time passes as it does.
+    Session(WinMainEntry entry, ClockKind kind);
+    // Ends a program still running (posts WM_QUIT, which ends its boxes and dialogs in turn)
+    // and joins its thread, then closes the device handles it left open, as the end of a
+    // process does. A program that has not ended within 5 s is reported and aborts the test.
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Waits until the program waits for input, its queue is empty, and no clock action is due
+    // (or WinMain has returned). A program still busy after 10 s is reported and aborts.
+    void settle();
+    // Lets `duration` of virtual time pass while the program idles: due clock actions run in
+    // order, and the program handles what they post, before the clock moves on.
+    void advance(std::chrono::microseconds duration);
+    std::chrono::microseconds now() const;
+
+    bool finished() const;   // WinMain has returned
+    int exit_code() const;   // its result; std::logic_error before it has finished
+
+    // The program's top-level window that is not a message box (its dialog or main window).
+    HWND main_window() const;
+    // Text of control `id` of the main window (Windows-1252); std::invalid_argument when
+    // there is no such control or no main window.
+    std::string control_text(int id) const;
+    // Every control of `window`, in the order they were created. This and the next two
+    // throw std::invalid_argument for a handle that is not a window.
+    std::vector<ControlView> controls(HWND window) const;
+    std::string window_text(HWND window) const;
+    bool is_enabled(HWND window) const;
+    // The window with the keyboard focus: a control of the active window, or the active
+    // window itself; null when no window is active.
+    HWND focus() const;
+    // Open message boxes, the first opened first.
+    std::vector<MessageBoxView> message_boxes() const;
+
+    // The user's actions, each aimed at the active window (the topmost enabled one) the way
+    // a real user's would be: input to a disabled window is lost. Control `id` is looked for
+    // in the active window, then in the main window; std::invalid_argument when neither has it.
+    void type_text(int id, std::string_view text);  // focuses control `id`, then types each character
+    void click_button(int id);                       // left click on control `id`
+    void press_key(int virtual_key);                 // to the focused control of the active window
+    void press_key(int virtual_key, Modifier modifier);
+    void click_close_box();  // title-bar close box of the active window (which must have one)
+    void press_ok();         // OK on the topmost message box (one must be open)
+
+private:
+    // Sends the user's input message, aimed at `window`, and settles.
+    void input(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    // A key going down or up, aimed at the focus of that moment.
+    void key(UINT message, int virtual_key);
+
+    ClockKind clock_;
+    std::thread program_;
+    int exit_code_ = 0;  // written by the program thread before it reports that it finished
+};
+
+}  // namespace w32layer::headless
