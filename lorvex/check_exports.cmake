@@ -1,0 +1,17 @@
+# The dynamic symbols that LIBRARY defines are exactly the five functions of lorvex.h.
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+                OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+set(exported)
+foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^.* " "" symbol "${line}")
+    list(APPEND exported ${symbol})
+endforeach()
+list(SORT exported)
+set(expected CAN_Close CAN_GetMessage CAN_Open CAN_SendMessage CAN_SetWMes)
+if(NOT exported STREQUAL expected)
+    message(FATAL_ERROR "${LIBRARY} exports\n  ${exported}\ninstead of\n  ${expected}")
+endif()

@@ -1,0 +1,35 @@
+#include "back_end_registry.h"
+
+#include <algorithm>
+
+namespace lorvex {
+
+namespace {
+
+// Built on first use, so that registrations from any file's initialisation find it ready.
+std::vector<BackEndKind> &kinds()
+{
+    static std::vector<BackEndKind> registered;
+    return registered;
+}
+
+}  // namespace
+
+const std::vector<BackEndKind> &back_end_kinds()
+{
+    return kinds();
+}
+
+const BackEndKind *find_back_end(std::string_view name)
+{
+    const std::vector<BackEndKind> &all = kinds();
+    auto found = std::find_if(all.begin(), all.end(), [&](const BackEndKind &k) { return k.name == name; });
+    return found == all.end() ? nullptr : &*found;
+}
+
+BackEndRegistration::BackEndRegistration(BackEndKind kind)
+{
+    kinds().push_back(std::move(kind));
+}
+
+}  // namespace lorvex
