@@ -1,0 +1,57 @@
+#include "user_steps.h"
+
+#include <test_bus.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace program_tests {
+
+void expect_boxes(w32layer::headless::Session &session, const std::vector<ExpectedBox> &boxes)
+{
+    for (const ExpectedBox &expected : boxes) {
+        std::vector<w32layer::headless::MessageBoxView> open = session.message_boxes();
+        ASSERT_EQ(open.size(), 1u) << "expected the box \"" << expected.text << "\"";
+        EXPECT_EQ(open[0].text, expected.text);
+        EXPECT_EQ(open[0].caption, expected.caption);
+        EXPECT_EQ(open[0].owner, session.main_window());
+        EXPECT_EQ(open[0].buttons, std::vector<std::string>{"OK"});
+        session.press_ok();
+    }
+    EXPECT_TRUE(session.message_boxes().empty());
+}
+
+std::string frame_text(const lorvex::Frame &frame)
+{
+    char id[16];
+    std::snprintf(id, sizeof id, frame.extended ? "%08X#" : "%03X#", static_cast<unsigned>(frame.id));
+    std::string text = id;
+    for (int i = 0; i < frame.length && i < 8; i++) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", frame.data[i]);
+        text += pair;
+    }
+    return text;
+}
+
+std::vector<std::string> sent_texts()
+{
+    std::vector<std::string> texts;
+    for (const lorvex::test_bus::SentFrame &sent : lorvex::test_bus::sent())
+        texts.push_back(frame_text(sent.frame));
+    return texts;
+}
+
+lorvex::Frame data_frame(std::uint32_t id, std::initializer_list<std::uint8_t> data)
+{
+    lorvex::Frame frame;
+    frame.id = id;
+    frame.length = static_cast<std::uint8_t>(data.size());
+    int i = 0;
+    for (std::uint8_t byte : data)
+        frame.data[i++] = byte;
+    return frame;
+}
+
+}  // namespace program_tests

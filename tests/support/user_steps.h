@@ -1,0 +1,34 @@
+// What the program tests share: the boxes a user sees and closes, and frames written the way
+// candump shows them, so that a failing assertion reads like a bus trace.
+#pragma once
+
+#include <w32layer/headless.h>
+
+#include "frame.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace program_tests {
+
+struct ExpectedBox {
+    std::string text;      // Windows-1252
+    std::string caption;
+};
+
+// Checks that the boxes open one after the other, each alone on top of the program's window
+// and owned by it, with these texts, and closes each with OK.
+void expect_boxes(w32layer::headless::Session &session, const std::vector<ExpectedBox> &boxes);
+
+// "01F#0141": identifier and data as candump writes them.
+std::string frame_text(const lorvex::Frame &frame);
+
+// The frames sent since the test bus was reset, as frame_text.
+std::vector<std::string> sent_texts();
+
+// A standard data frame.
+lorvex::Frame data_frame(std::uint32_t id, std::initializer_list<std::uint8_t> data);
+
+}  // namespace program_tests
