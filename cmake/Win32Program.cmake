@@ -23,6 +23,7 @@ function(program_resources target rc)
         VERBATIM)
     add_library(${target} OBJECT ${src})
     target_link_libraries(${target} PUBLIC win32)
+    set_target_properties(${target} PROPERTIES RES_FILE ${res})
 endfunction()
 
 # add_win32_program(<name> SOURCES <files...> RC <file.rc> [RC_DEPENDS <files...>]) defines
