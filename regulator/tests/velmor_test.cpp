@@ -3,6 +3,7 @@
 #include "../resource.h"
 #include "user_steps.h"
 
+#include <candump.h>
 #include <test_bus.h>
 #include <w32layer/clock.h>
 
@@ -72,8 +73,8 @@ TEST_F(VelmorTest, ARequestTravelsFromSetpointToOutputWord)
     EXPECT_EQ(velmor->control_text(IDC_TEMPERATURE), "24.438477");
     std::vector<lorvex::test_bus::SentFrame> sent = lorvex::test_bus::sent();
     ASSERT_EQ(sent.size(), 5u);
-    EXPECT_EQ(program_tests::frame_text(sent[3].frame), "12F#0161");
-    EXPECT_EQ(program_tests::frame_text(sent[4].frame), HEAT);
+    EXPECT_EQ(lorvex::candump_frame(sent[3].frame), "12F#0161");
+    EXPECT_EQ(lorvex::candump_frame(sent[4].frame), HEAT);
     // The dialog sleeps a second after the request; the reply is handled only then.
     EXPECT_EQ(sent[3].at, pressed);
     EXPECT_GE(sent[4].at - sent[3].at, 1001ms);
@@ -107,7 +108,7 @@ TEST_F(VelmorTest, TakesAReplyOfAnyIdentifierAsTheReading)
         velmor->settle();
         lorvex::test_bus::inject(reply);
         velmor->settle();
-        EXPECT_EQ(velmor->control_text(IDC_TEMPERATURE), "25.000000") << program_tests::frame_text(reply);
+        EXPECT_EQ(velmor->control_text(IDC_TEMPERATURE), "25.000000") << lorvex::candump_frame(reply);
     }
 }
 

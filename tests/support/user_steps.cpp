@@ -1,10 +1,9 @@
 #include "user_steps.h"
 
+#include <candump.h>
 #include <test_bus.h>
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 namespace program_tests {
 
@@ -22,24 +21,11 @@ void expect_boxes(w32layer::headless::Session &session, const std::vector<Expect
     EXPECT_TRUE(session.message_boxes().empty());
 }
 
-std::string frame_text(const lorvex::Frame &frame)
-{
-    char id[16];
-    std::snprintf(id, sizeof id, frame.extended ? "%08X#" : "%03X#", static_cast<unsigned>(frame.id));
-    std::string text = id;
-    for (int i = 0; i < frame.length && i < 8; i++) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02X", frame.data[i]);
-        text += pair;
-    }
-    return text;
-}
-
 std::vector<std::string> sent_texts()
 {
     std::vector<std::string> texts;
     for (const lorvex::test_bus::SentFrame &sent : lorvex::test_bus::sent())
-        texts.push_back(frame_text(sent.frame));
+        texts.push_back(lorvex::candump_frame(sent.frame));
     return texts;
 }
 

@@ -1,5 +1,6 @@
-// What the program tests share: the boxes a user sees and closes, and frames written the way
-// candump shows them, so that a failing assertion reads like a bus trace.
+// What the program tests share: the boxes a user sees and closes, and the frames sent, written
+// the way candump shows them ("01F#0141", lorvex::candump_frame), so that a failing assertion
+// reads like a bus trace.
 #pragma once
 
 #include <w32layer/headless.h>
@@ -22,10 +23,7 @@ struct ExpectedBox {
 // and owned by it, with these texts, and closes each with OK.
 void expect_boxes(w32layer::headless::Session &session, const std::vector<ExpectedBox> &boxes);
 
-// "01F#0141": identifier and data as candump writes them.
-std::string frame_text(const lorvex::Frame &frame);
-
-// The frames sent since the test bus was reset, as frame_text.
+// The frames sent since the test bus was reset, as candump writes them.
 std::vector<std::string> sent_texts();
 
 // A standard data frame.
