@@ -20,11 +20,10 @@ const std::vector<BackEndKind> &back_end_kinds()
     return kinds();
 }
 
-const BackEndKind *find_back_end(std::string_view name)
+const BackEndKind *find_back_end(const std::vector<BackEndKind> &kinds, std::string_view name)
 {
-    const std::vector<BackEndKind> &all = kinds();
-    auto found = std::find_if(all.begin(), all.end(), [&](const BackEndKind &k) { return k.name == name; });
-    return found == all.end() ? nullptr : &*found;
+    auto found = std::find_if(kinds.begin(), kinds.end(), [&](const BackEndKind &k) { return k.name == name; });
+    return found == kinds.end() ? nullptr : &*found;
 }
 
 BackEndRegistration::BackEndRegistration(BackEndKind kind)

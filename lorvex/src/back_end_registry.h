@@ -21,7 +21,8 @@ struct BackEndKind {
 };
 
 const std::vector<BackEndKind> &back_end_kinds();
-const BackEndKind *find_back_end(std::string_view name);
+// The kind of that name among `kinds`, or null.
+const BackEndKind *find_back_end(const std::vector<BackEndKind> &kinds, std::string_view name);
 
 // Registers a back end for the life of the library: `const BackEndRegistration r{...};`
 struct BackEndRegistration {

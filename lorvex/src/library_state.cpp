@@ -73,7 +73,7 @@ std::optional<LibraryState::Loaded> LibraryState::prepare_load(std::uint64_t id)
         if (std::shared_ptr<LibraryState> state = self.lock())
             state->receive_from(id, frame);
     };
-    const BackEndKind *kind = find_back_end(settings.back_end);
+    const BackEndKind *kind = find_back_end(back_end_kinds(), settings.back_end);
     loaded.back_end = kind->make({settings.argument, std::move(deliver), surroundings_.clock});
     if (std::optional<std::string> why = loaded.back_end->claim()) {
         surroundings_.report(*why);

@@ -44,8 +44,8 @@ std::variant<Settings, std::string> parse_settings(std::optional<std::string_vie
     std::string_view setting = bus && !bus->empty() ? *bus : std::string_view(default_back_end);
     std::size_t colon = setting.find(':');
     std::string_view name = setting.substr(0, colon);
-    auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const BackEndKind &k) { return k.name == name; });
-    if (kind == kinds.end())
+    const BackEndKind *kind = find_back_end(kinds, name);
+    if (!kind)
         return bus_error(setting, "names no bus this library has", kinds);
     if (colon != std::string_view::npos) {
         settings.argument = setting.substr(colon + 1);
