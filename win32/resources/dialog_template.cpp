@@ -42,16 +42,22 @@ void read_text_or_ordinal(ByteReader &reader, const char *what, std::string &tex
         ordinal = std::get<std::uint16_t>(id);
 }
 
-void read_item(ByteReader &reader, bool extended, DialogItemTemplate &item) {
-    reader.align(4);
+// The dialog and each item start with their styles: the extended form puts a help id and
+// the extended style first.
+void read_styles(ByteReader &reader, bool extended, std::uint32_t &style, std::uint32_t &ex_style) {
     if (extended) {
         reader.u32("help id");
-        item.ex_style = reader.u32("extended style");
-        item.style = reader.u32("style");
+        ex_style = reader.u32("extended style");
+        style = reader.u32("style");
     } else {
-        item.style = reader.u32("style");
-        item.ex_style = reader.u32("extended style");
+        style = reader.u32("style");
+        ex_style = reader.u32("extended style");
     }
+}
+
+void read_item(ByteReader &reader, bool extended, DialogItemTemplate &item) {
+    reader.align(4);
+    read_styles(reader, extended, item.style, item.ex_style);
     item.x = reader.i16("x");
     item.y = reader.i16("y");
     item.cx = reader.i16("width");
@@ -87,13 +93,8 @@ std::optional<DialogTemplate> parse_dialog_template(std::span<const std::uint8_t
         reader.u16("signature");
         if (version != extended_version)
             reader.fail("extended template version " + std::to_string(version) + " unknown");
-        reader.u32("help id");
-        dialog.ex_style = reader.u32("extended style");
-        dialog.style = reader.u32("style");
-    } else {
-        dialog.style = reader.u32("style");
-        dialog.ex_style = reader.u32("extended style");
     }
+    read_styles(reader, extended, dialog.style, dialog.ex_style);
     const std::uint16_t item_count = reader.u16("item count");
     dialog.x = reader.i16("x");
     dialog.y = reader.i16("y");
