@@ -2,6 +2,7 @@
 #pragma once
 
 #include <w32layer/clock.h>
+#include <w32layer/program_thread.h>
 
 #include <windows.h>
 
@@ -13,13 +14,8 @@ namespace w32layer::front_end {
 // The module handle the program's WinMain receives.
 HINSTANCE program_instance();
 
-// A dialog font's average character width and height in pixels: a dialog unit is a
-// quarter of the first and an eighth of the second.
-struct BaseUnits {
-    int x;
-    int y;
-};
-using BaseUnitsOf = std::function<BaseUnits(std::string_view font_name, int point_size)>;
+using w32layer::BaseUnits;
+using w32layer::BaseUnitsOf;
 // Set before the program starts.
 void set_base_units(BaseUnitsOf base_units);
 BaseUnits base_units(std::string_view font_name, int point_size);

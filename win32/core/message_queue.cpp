@@ -17,7 +17,7 @@
 namespace w32layer::message_queue {
 namespace {
 
-// The waiter's wake-up: counts posts until the program thread drains it.
+// A wake-up for a waiter: readable from the first signal until the waiter drains it.
 class EventFd {
 public:
     EventFd() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
@@ -62,13 +62,14 @@ struct Queue {
     std::mutex mutex;
     std::condition_variable idle_changed;
     std::deque<MSG> posted;
-    std::deque<MSG> input;
+    std::deque<QueuedMessage> input;
     bool quit_pending = false;
     int quit_code = 0;
     bool wake_pending = false;
     bool waiting = false;   // the program thread is blocked for want of messages
     bool finished = false;  // its WinMain has returned
     EventFd event;
+    EventFd display;
 
     bool idle_locked() const
     {
@@ -103,6 +104,7 @@ void reset()
     q.waiting = false;
     q.finished = false;
     q.event.drain();
+    q.display.drain();
 }
 
 void post(const MSG &msg)
@@ -115,12 +117,12 @@ void post(const MSG &msg)
     q.event.signal();
 }
 
-void post_input(const MSG &msg)
+void post_input(const MSG &msg, std::optional<char> typed)
 {
     Queue &q = queue();
     {
         std::lock_guard lock(q.mutex);
-        q.input.push_back(stamped(msg));
+        q.input.push_back({stamped(msg), true, typed});
     }
     q.event.signal();
 }
@@ -161,9 +163,9 @@ QueuedMessage wait()
                 return {msg, false};
             }
             if (!q.input.empty()) {
-                MSG msg = q.input.front();
+                QueuedMessage input = q.input.front();
                 q.input.pop_front();
-                return {msg, true};
+                return input;
             }
             if (q.quit_pending) {
                 q.quit_pending = false;
@@ -174,6 +176,7 @@ QueuedMessage wait()
                 continue;
             q.wake_pending = false;
             q.waiting = true;
+            q.display.signal();  // before anyone can see the program idle
         }
         q.idle_changed.notify_all();
         q.event.block();
@@ -187,12 +190,23 @@ int event_fd()
     return queue().event.fd();
 }
 
+int display_fd()
+{
+    return queue().display.fd();
+}
+
+void display_seen()
+{
+    queue().display.drain();
+}
+
 void mark_program_finished()
 {
     Queue &q = queue();
     {
         std::lock_guard lock(q.mutex);
         q.finished = true;
+        q.display.signal();
     }
     q.idle_changed.notify_all();
 }

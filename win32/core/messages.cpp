@@ -11,6 +11,8 @@ namespace w32layer {
 namespace {
 // Touched by the program thread only, and by a reset while no program runs.
 bool shift = false;
+WPARAM last_key = 0;
+std::optional<char> last_typed;
 }  // namespace
 
 bool shift_down()
@@ -18,15 +20,27 @@ bool shift_down()
     return shift;
 }
 
-void track_key(const MSG &msg)
+std::optional<char> typed_character(WPARAM key)
 {
+    return key == last_key ? last_typed : std::nullopt;
+}
+
+void track_key(const message_queue::QueuedMessage &input)
+{
+    const MSG &msg = input.msg;
     if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_SHIFT)
         shift = msg.message == WM_KEYDOWN;
+    if (msg.message == WM_KEYDOWN) {
+        last_key = msg.wParam;
+        last_typed = input.typed;
+    }
 }
 
 void reset_input_state()
 {
     shift = false;
+    last_key = 0;
+    last_typed.reset();
 }
 
 }  // namespace w32layer
@@ -76,8 +90,10 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     for (;;) {
         message_queue::QueuedMessage queued = message_queue::wait();
         if (queued.input) {
-            track_key(queued.msg);
+            track_key(queued);
             auto lock = lock_windows();
+            if (!queued.msg.hwnd)
+                queued.msg.hwnd = keyboard_focus();
             if (!accepts_input(queued.msg.hwnd))
                 continue;  // a disabled window loses the user's input
         }
@@ -92,7 +108,9 @@ BOOL WINAPI TranslateMessage(const MSG *lpMsg)
         return FALSE;
     WPARAM key = lpMsg->wParam;
     WPARAM character = 0;
-    if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE ||
+    if (std::optional<char> typed = typed_character(key))
+        character = static_cast<unsigned char>(*typed);
+    else if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE ||
         (key >= '0' && key <= '9'))
         character = key;
     else if (key >= 'A' && key <= 'Z')

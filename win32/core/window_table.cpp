@@ -113,4 +113,12 @@ Window *active_window()
     return nullptr;
 }
 
+HWND keyboard_focus()
+{
+    Window *active = active_window();
+    if (!active)
+        return nullptr;
+    return active->focus && find_window(active->focus) ? active->focus : active->handle;
+}
+
 }  // namespace w32layer

@@ -65,5 +65,8 @@ bool is_descendant(HWND handle, HWND ancestor);
 bool accepts_input(HWND handle);
 // The topmost visible and enabled top-level window: the one that gets the user's input.
 Window *active_window();
+// Where the user's keys go: the focused control of the active window, or the active window
+// itself; null when no window is active.
+HWND keyboard_focus();
 
 }  // namespace w32layer

@@ -2,9 +2,9 @@
 // input into the program's queue, as the window system would, and reads the window table
 // under its lock once the program is idle.
 #include <w32layer/headless.h>
+#include <w32layer/program_thread.h>
 
 #include "clock_control.h"
-#include "device_handles.h"
 #include "front_end.h"
 #include "message_queue.h"
 #include "window_table.h"
@@ -21,7 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds busy_limit = 10s;
-constexpr std::chrono::milliseconds end_limit = 5s;
 
 // The layer holds one program's state at a time.
 std::atomic<bool> session_open{false};
@@ -63,14 +62,6 @@ Window *existing(HWND handle)
     return window;
 }
 
-HWND focus_locked()
-{
-    Window *active = active_window();
-    if (!active)
-        return nullptr;
-    return active->focus && find_window(active->focus) ? active->focus : active->handle;
-}
-
 // The control the user aims at: in the active window, else in the main window.
 HWND target_control(int id)
 {
@@ -95,24 +86,14 @@ Session::Session(WinMainEntry entry, ClockKind kind) : clock_(kind)
 {
     if (session_open.exchange(true))
         give_up("a session is already open; the layer holds one program at a time");
-    front_end::reset_program_state(kind);
-    front_end::set_base_units([](std::string_view, int) { return front_end::BaseUnits{6, 13}; });
-    program_ = std::thread([this, entry] {
-        char command_line[] = "";
-        exit_code_ = entry(front_end::program_instance(), nullptr, command_line, 1 /* SW_SHOWNORMAL */);
-        message_queue::mark_program_finished();
-    });
+    program_ = std::make_unique<ProgramThread>(
+        entry, kind, [](std::string_view, int) { return BaseUnits{6, 13}; });
     settle();
 }
 
 Session::~Session()
 {
-    if (!message_queue::program_finished())
-        message_queue::post_quit(0);
-    if (!message_queue::wait_until_finished(end_limit))
-        give_up("the program has not ended within 5 s of WM_QUIT");
-    program_.join();
-    close_all_device_handles();
+    program_.reset();
     session_open = false;
 }
 
@@ -156,14 +137,14 @@ std::chrono::microseconds Session::now() const
 
 bool Session::finished() const
 {
-    return message_queue::program_finished();
+    return program_->finished();
 }
 
 int Session::exit_code() const
 {
     if (!finished())
         throw std::logic_error("headless session: the program has not ended");
-    return exit_code_;
+    return program_->exit_code();
 }
 
 HWND Session::main_window() const
@@ -208,7 +189,7 @@ bool Session::is_enabled(HWND window) const
 HWND Session::focus() const
 {
     auto lock = lock_windows();
-    return focus_locked();
+    return keyboard_focus();
 }
 
 std::vector<MessageBoxView> Session::message_boxes() const
@@ -253,12 +234,13 @@ void Session::press_key(int virtual_key)
 
 void Session::press_key(int virtual_key, Modifier modifier)
 {
+    // Keys go to the window with the focus when the program takes them.
     if (modifier == Modifier::shift)
-        key(WM_KEYDOWN, VK_SHIFT);
-    key(WM_KEYDOWN, virtual_key);
-    key(WM_KEYUP, virtual_key);
+        input(nullptr, WM_KEYDOWN, VK_SHIFT, key_down_flags);
+    input(nullptr, WM_KEYDOWN, static_cast<WPARAM>(virtual_key), key_down_flags);
+    input(nullptr, WM_KEYUP, static_cast<WPARAM>(virtual_key), key_up_flags);
     if (modifier == Modifier::shift)
-        key(WM_KEYUP, VK_SHIFT);
+        input(nullptr, WM_KEYUP, VK_SHIFT, key_up_flags);
 }
 
 void Session::click_close_box()
@@ -297,19 +279,6 @@ void Session::input(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     message_queue::post_input(MSG{window, message, wparam, lparam, 0, {}});
     settle();
-}
-
-// Keys go to the window with the focus when they are pressed.
-void Session::key(UINT message, int virtual_key)
-{
-    HWND target;
-    {
-        auto lock = lock_windows();
-        target = focus_locked();
-    }
-    if (!target)
-        return settle();  // no window takes the key
-    input(target, message, static_cast<WPARAM>(virtual_key), message == WM_KEYDOWN ? key_down_flags : key_up_flags);
 }
 
 }  // namespace w32layer::headless

@@ -8,18 +8,19 @@
 #pragma once
 
 #include <w32layer/clock.h>
+#include <w32layer/program_thread.h>
 
 #include <windows.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace w32layer::headless {
 
-using WinMainEntry = int(WINAPI *)(HINSTANCE, HINSTANCE, LPSTR, int);
+using w32layer::WinMainEntry;
 using w32layer::ClockKind;
 
 // A key held down while another is pressed.
@@ -96,14 +97,11 @@ public:
     void press_ok();         // OK on the topmost message box (one must be open)
 
 private:
-    // Sends the user's input message, aimed at `window`, and settles.
+    // Sends the user's input message, aimed at `window` (null: the keyboard focus), and settles.
     void input(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    // A key going down or up, aimed at the focus of that moment.
-    void key(UINT message, int virtual_key);
 
     ClockKind clock_;
-    std::thread program_;
-    int exit_code_ = 0;  // written by the program thread before it reports that it finished
+    std::unique_ptr<ProgramThread> program_;
 };
 
 }  // namespace w32layer::headless
