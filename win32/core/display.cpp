@@ -21,7 +21,7 @@ std::vector<WindowState> windows()
     Window *active = active_window();
     std::vector<WindowState> states;
     for (Window *window : top_level_windows()) {
-        WindowState state{window->handle, window->owner, window->text, window->style, window->ex_style,
+        WindowState state{window->handle, window->owner, window->class_name, window->text, window->style, window->ex_style,
                           window->rect, window->focus, window == active,
                           window->dialog && window->dialog->message_box, {}};
         for (Window *control : children_of(window->handle))

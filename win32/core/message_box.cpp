@@ -72,7 +72,7 @@ HWND create_box(HWND owner, std::string text, std::string caption, UINT type)
     message.parent = handle;
     message.class_name = "STATIC";
     message.procedure = default_window_procedure;
-    message.style = WS_CHILD | WS_VISIBLE | SS_LEFT;
+    message.style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;  // an & in the text is shown
     message.id = message_text_id;
     message.text = std::move(text);
     message.rect = RECT{margin, margin, margin + text_width, margin + text_height};

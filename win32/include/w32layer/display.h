@@ -26,6 +26,7 @@ struct ControlState {
 struct WindowState {
     HWND handle;
     HWND owner;
+    std::string class_name;  // "#32770" for dialogs and message boxes
     std::string text;        // the caption
     DWORD style;
     DWORD ex_style;

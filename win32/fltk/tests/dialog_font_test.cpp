@@ -1,0 +1,32 @@
+#include "dialog_font.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace w32layer::fltk;
+
+TEST(DialogFontTest, BaseUnitsRoundTheAverageLetterWidthAsWindowsDoes)
+{
+    EXPECT_EQ(base_units_of({309, 13}).x, 6);  // 5.94
+    EXPECT_EQ(base_units_of({334, 13}).x, 6);  // 6.42
+    EXPECT_EQ(base_units_of({285, 11}).x, 5);  // 5.48
+    EXPECT_EQ(base_units_of({286, 11}).x, 6);  // 5.5, rounded up
+    EXPECT_EQ(base_units_of({334, 13}).y, 13);
+}
+
+TEST(DialogFontTest, TheSizeIsTheOneWhoseBaseUnitsComeNearestSixByThirteen)
+{
+    // The figures of Liberation Sans, as FLTK measures it.
+    const std::map<int, FontMeasures> liberation_sans = {
+        {8, {237, 10}}, {9, {285, 11}}, {10, {309, 13}}, {11, {334, 13}}, {12, {368, 14}}, {13, {397, 15}},
+    };
+    auto measure = [&](int size) { return liberation_sans.at(size); };
+    EXPECT_EQ(closest_size(8, 13, measure), 10);  // 10 and 11 both give 6 x 13; 10 is nearer 6 wide
+    EXPECT_EQ(closest_size(11, 13, measure), 11);
+    EXPECT_EQ(closest_size(12, 13, measure), 12);
+}
+
+}  // namespace

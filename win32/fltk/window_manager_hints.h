@@ -1,0 +1,24 @@
+// What the window manager is told of a window beyond FLTK's own hints: the title-bar
+// buttons and frame its style asks for, where its frame goes, and the window it must stay
+// above. Window managers read these when they take a window on, which happens as it is
+// first shown, so they are sent right behind FLTK's request to show it.
+#pragma once
+
+#include <windows.h>
+
+class Fl_Window;
+
+namespace w32layer::fltk {
+
+// Asks the display for the names these hints use; once, before any window is shown, so
+// that no round trip to the display comes between showing a window and hinting it.
+void prepare_window_manager_hints();
+
+// Call right after the window's first show(). Its frame: a caption with the close box for
+// WS_SYSMENU (and the window menu, except on a dialog with DS_MODALFRAME), the minimize box for WS_MINIMIZEBOX, the maximize box for WS_MAXIMIZEBOX, a
+// resizing border for WS_THICKFRAME, no frame at all without WS_CAPTION. The frame's top
+// left corner goes where the window was placed, as on Windows. With `owner`, the window
+// stays above it, as an owned window does on Windows.
+void hint_window_manager(Fl_Window &window, DWORD style, bool dialog, Fl_Window *owner);
+
+}  // namespace w32layer::fltk
