@@ -113,7 +113,12 @@ wait_for_frames() {
 }
 frame_count() { [ -f "$ARTIFACTS/trace.log" ] && wc -l <"$ARTIFACTS/trace.log" || echo 0; }
 
-screenshot() { import -window root "$ARTIFACTS/$1.png"; }
+# screenshot NAME: the whole screen, the pointer out of the way first (no tooltip, no hover).
+screenshot() {
+    xdotool mousemove 799 599
+    sleep 0.3
+    import -window root "$ARTIFACTS/$1.png"
+}
 
 # cpu_ticks PID: the user and system time the process has used, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

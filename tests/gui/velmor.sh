@@ -19,14 +19,17 @@ click_control "$dialog" 41 7 45 13
 xdotool type --delay 50 "25.5"
 click_control "$dialog" 93 7 38 11
 wait_for_frames "tx 12F#0161" "rx 1AF#" "tx 53F#FF0F000800080008"
-sleep 0.3
 screenshot velmor
 
-# Esc and the close box leave the dialog open: a second reading still comes after them.
+# Esc and the close box leave the dialog open: readings asked for from the keyboard still
+# come after them. "regulation" has the focus since it was clicked: Enter presses it; Shift+Tab
+# goes back to Quitter, Tab forward again, and Space presses it.
 press Escape
 click_close_box "$dialog"
-click_control "$dialog" 93 7 38 11
-wait_for_frames "tx 53F#FF0F" "tx 12F#0161" "rx 1AF#" "tx 53F#"
+press Return
+wait_for_frames "tx 12F#0161" "rx 1AF#" "tx 53F#" "tx 12F#0161" "rx 1AF#" "tx 53F#"
+press shift+Tab Tab space
+wait_for_frames "tx 12F#0161" "tx 12F#0161" "tx 12F#0161" "rx 1AF#" "tx 53F#"
 [ "$(window_count "BUS CAN")" -eq 1 ] || fail "the dialog has closed"
 
 expect_idle_for_10_seconds
