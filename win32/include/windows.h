@@ -14,6 +14,7 @@ extern "C" {
 #define WINAPI
 #define CALLBACK
 #define APIENTRY
+#define WINAPIV
 #ifndef __cdecl
 #define __cdecl
 #endif
@@ -193,6 +194,10 @@ void WINAPI PostQuitMessage(int nExitCode);
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 BOOL WINAPI TranslateMessage(const MSG *lpMsg);
 LRESULT WINAPI DispatchMessageA(const MSG *lpMsg);
+
+/* Strings */
+int WINAPIV wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...);
+LPSTR WINAPI lstrcatA(LPSTR lpString1, LPCSTR lpString2);
 
 /* Kernel */
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
