@@ -1,6 +1,7 @@
 #include "front_end.h"
 
 #include "clock_control.h"
+#include "icons.h"
 #include "input_state.h"
 #include "message_queue.h"
 #include "window_table.h"
@@ -38,6 +39,7 @@ void reset_program_state(ClockKind kind)
         remove_all_windows();
     }
     reset_input_state();
+    reset_icons();
 }
 
 }  // namespace w32layer::front_end

@@ -24,8 +24,8 @@ using BaseUnitsOf = std::function<BaseUnits(std::string_view font_name, int poin
 void set_base_units(BaseUnitsOf base_units);
 BaseUnits base_units(std::string_view font_name, int point_size);
 
-// Forgets the last program's windows, queue, quit state and keyboard state, and starts
-// the clock of `kind` at 0. Registered devices and resources stay.
+// Forgets the last program's windows, queue, quit state, keyboard state and loaded icons,
+// and starts the clock of `kind` at 0. Registered devices and resources stay.
 void reset_program_state(ClockKind kind);
 
 }  // namespace w32layer::front_end

@@ -91,9 +91,13 @@ typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_DESTROY 0x0002
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
+#define WM_SETICON 0x0080
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
@@ -102,6 +106,16 @@ typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_USER 0x0400
 
 #define SC_CLOSE 0xF060
+
+/* WM_SETICON's wParam */
+#define ICON_SMALL 0
+#define ICON_BIG 1
+
+/* GetWindowLongA's index */
+#define GWL_HINSTANCE (-6)
+
+/* The system's icons */
+#define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 
 /* Dialog box command IDs */
 #define IDOK 1
@@ -118,6 +132,7 @@ typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
+#define VK_MENU 0x12
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 
@@ -150,6 +165,7 @@ typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define ES_NUMBER 0x2000L
 #define SS_LEFT 0x00000000L
 #define SS_CENTER 0x00000001L
+#define SS_NOPREFIX 0x00000080L
 #define SS_CENTERIMAGE 0x00000200L
 
 /* Message boxes */
@@ -166,7 +182,9 @@ typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define ERROR_GEN_FAILURE 31L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_INVALID_INDEX 1413L
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 
 /* The program's entry point, called by the layer as Windows calls it. */
@@ -186,6 +204,10 @@ BOOL WINAPI IsWindowEnabled(HWND hWnd);
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable);
 int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
 BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString);
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex);
+
+/* Resources */
+HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 
 /* Messages */
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

@@ -12,6 +12,8 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,7 +25,7 @@ using WinMainEntry = int(WINAPI *)(HINSTANCE, HINSTANCE, LPSTR, int);
 using w32layer::ClockKind;
 
 // A key held down while another is pressed.
-enum class Modifier { none, shift };
+enum class Modifier { none, shift, alt };
 
 struct MessageBoxView {
     HWND box;             // the box's own window
@@ -32,6 +34,15 @@ struct MessageBoxView {
     std::string caption;
     UINT type;            // the MB_ flags it was opened with
     std::vector<std::string> buttons;  // as shown, e.g. {"OK"}
+};
+
+// An icon a window shows: its handle and, for an icon from LoadIconA, its image
+// (0xAARRGGBB pixels, rows top first); width 0 and no pixels for any other handle.
+struct IconView {
+    HICON icon;
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
 };
 
 struct ControlView {
@@ -79,6 +90,9 @@ public:
     std::vector<ControlView> controls(HWND window) const;
     std::string window_text(HWND window) const;
     bool is_enabled(HWND window) const;
+    // The icon WM_SETICON gave `window` for `size` (ICON_BIG or ICON_SMALL); nullopt when
+    // none was set.
+    std::optional<IconView> window_icon(HWND window, WPARAM size) const;
     // The window with the keyboard focus: a control of the active window, or the active
     // window itself; null when no window is active.
     HWND focus() const;
@@ -99,7 +113,7 @@ private:
     // Sends the user's input message, aimed at `window`, and settles.
     void input(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     // A key going down or up, aimed at the focus of that moment.
-    void key(UINT message, int virtual_key);
+    void key(UINT message, int virtual_key, LPARAM flags);
 
     ClockKind clock_;
     std::thread program_;
