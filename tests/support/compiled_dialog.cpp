@@ -11,7 +11,7 @@
 
 namespace program_tests {
 
-CompiledDialog compiled_dialog(const std::string &res_file, std::uint16_t id)
+CompiledResource compiled_resource(const std::string &res_file, std::uint16_t type, std::uint16_t id)
 {
     std::ifstream file(res_file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -19,13 +19,21 @@ CompiledDialog compiled_dialog(const std::string &res_file, std::uint16_t id)
     std::optional<std::vector<w32layer::Resource>> resources = w32layer::read_res_file(bytes, error);
     if (!resources)
         throw std::runtime_error(res_file + ": " + error);
-    const w32layer::Resource *resource = w32layer::find_resource(*resources, w32layer::resource_type_dialog, id);
+    const w32layer::Resource *resource = w32layer::find_resource(*resources, type, id);
     if (!resource)
-        throw std::runtime_error(res_file + ": no dialog " + std::to_string(id));
-    std::optional<w32layer::DialogTemplate> dialog = w32layer::parse_dialog_template(resource->data, error);
+        throw std::runtime_error(res_file + ": no resource " + std::to_string(id) + " of type " +
+                                 std::to_string(type));
+    return {{resource->data.begin(), resource->data.end()}, resource->language};
+}
+
+CompiledDialog compiled_dialog(const std::string &res_file, std::uint16_t id)
+{
+    CompiledResource resource = compiled_resource(res_file, w32layer::resource_type_dialog, id);
+    std::string error;
+    std::optional<w32layer::DialogTemplate> dialog = w32layer::parse_dialog_template(resource.data, error);
     if (!dialog)
         throw std::runtime_error(res_file + ": dialog " + std::to_string(id) + ": " + error);
-    return {*dialog, resource->language};
+    return {*dialog, resource.language};
 }
 
 void expect_dialog_layout(const std::string &res_file, std::uint16_t id, const ExpectedDialog &expected)

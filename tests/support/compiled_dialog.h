@@ -1,5 +1,5 @@
-// A dialog template as windres compiled it into a program's resource file, for checking a
-// program's .rc against the layout it must have.
+// A dialog template (or another resource) as windres compiled it into a program's resource
+// file, for checking a program's .rc against the layout it must have.
 #pragma once
 
 #include <dialog_template.h>
@@ -14,6 +14,15 @@ struct CompiledDialog {
     w32layer::DialogTemplate dialog;
     std::uint16_t language;
 };
+
+struct CompiledResource {
+    std::vector<std::uint8_t> data;
+    std::uint16_t language;
+};
+
+// Resource `id` of ordinal type `type`. Throws std::runtime_error when the file cannot be read
+// or has no such resource.
+CompiledResource compiled_resource(const std::string &res_file, std::uint16_t type, std::uint16_t id);
 
 // Throws std::runtime_error when the file or the dialog cannot be read.
 CompiledDialog compiled_dialog(const std::string &res_file, std::uint16_t id);
