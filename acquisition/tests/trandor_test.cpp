@@ -165,17 +165,7 @@ TEST_F(TrandorTest, RaisesOneBoxPerReplyEvenWhileABoxIsOpen)
 TEST_F(TrandorTest, OnlyQuitterEndsItAndReleasesOnce)
 {
     start();
-    trandor->press_key(VK_ESCAPE);
-    trandor->click_close_box();
-    EXPECT_FALSE(trandor->finished());
-    EXPECT_EQ(lorvex::test_bus::calls().closes, 0);
-
-    trandor->click_button(IDC_QUIT);
-    ASSERT_TRUE(trandor->finished());
-    EXPECT_EQ(trandor->exit_code(), 0);
-    lorvex::test_bus::Calls calls = lorvex::test_bus::calls();
-    EXPECT_EQ(calls.closes, 1);
-    EXPECT_EQ(calls.driver_releases, 1);
+    program_tests::expect_only_quit_ends(*trandor, IDC_QUIT);
 }
 
 TEST_F(TrandorTest, OpensLenientlyReportingEachFailureAndGoingOn)

@@ -147,17 +147,7 @@ TEST_F(VelmorTest, HeatsOnlyWhileTheReadingIsStrictlyBelowTheSetpoint)
 TEST_F(VelmorTest, OnlyQuitterEndsItAndReleasesOnce)
 {
     start();
-    velmor->press_key(VK_ESCAPE);
-    velmor->click_close_box();
-    EXPECT_FALSE(velmor->finished());
-    EXPECT_EQ(lorvex::test_bus::calls().closes, 0);
-
-    velmor->click_button(IDC_QUIT);
-    ASSERT_TRUE(velmor->finished());
-    EXPECT_EQ(velmor->exit_code(), 0);
-    lorvex::test_bus::Calls calls = lorvex::test_bus::calls();
-    EXPECT_EQ(calls.closes, 1);
-    EXPECT_EQ(calls.driver_releases, 1);
+    program_tests::expect_only_quit_ends(*velmor, IDC_QUIT);
 }
 
 TEST_F(VelmorTest, TracesItsStartMessagesAsCandumpLines)

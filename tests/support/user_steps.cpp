@@ -21,6 +21,21 @@ void expect_boxes(w32layer::headless::Session &session, const std::vector<Expect
     EXPECT_TRUE(session.message_boxes().empty());
 }
 
+void expect_only_quit_ends(w32layer::headless::Session &session, int quit)
+{
+    session.press_key(VK_ESCAPE);
+    session.click_close_box();
+    EXPECT_FALSE(session.finished());
+    EXPECT_EQ(lorvex::test_bus::calls().closes, 0);
+
+    session.click_button(quit);
+    ASSERT_TRUE(session.finished());
+    EXPECT_EQ(session.exit_code(), 0);
+    lorvex::test_bus::Calls calls = lorvex::test_bus::calls();
+    EXPECT_EQ(calls.closes, 1);
+    EXPECT_EQ(calls.driver_releases, 1);
+}
+
 std::vector<std::string> sent_texts()
 {
     std::vector<std::string> texts;

@@ -23,6 +23,10 @@ struct ExpectedBox {
 // and owned by it, with these texts, and closes each with OK.
 void expect_boxes(w32layer::headless::Session &session, const std::vector<ExpectedBox> &boxes);
 
+// Esc and the close box leave the program's dialog open; a click on control `quit` ends the
+// program with exit code 0, having closed the bus and released the driver once each.
+void expect_only_quit_ends(w32layer::headless::Session &session, int quit);
+
 // The frames sent since the test bus was reset, as candump writes them.
 std::vector<std::string> sent_texts();
 
