@@ -6,6 +6,8 @@
 #include <w32layer/resources.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,16 +49,25 @@ const w32layer::ProgramResources registration(icon_resources().data(), icon_reso
 
 using CoreIconTest = LayerTest;
 
+// The program's module, as a dialog of its own gives it.
+HINSTANCE module_of(HWND dialog)
+{
+    return reinterpret_cast<HINSTANCE>(static_cast<LONG_PTR>(GetWindowLongA(dialog, GWL_HINSTANCE)));
+}
+
 TEST_F(CoreIconTest, LoadsTheGroupsImageOfTheLargeIconsSizeOnceForEveryName)
 {
+    HICON icon = nullptr;
+    fixture::script.on_init = [&icon](HWND dialog) {
+        icon = LoadIconA(module_of(dialog), MAKEINTRESOURCEA(ICON_GROUP));
+        bool shared = LoadIconA(module_of(dialog), "#7") == icon &&
+                      LoadIconA(module_of(dialog), MAKEINTRESOURCEA(ICON_GROUP)) == icon;
+        fixture::record.notes.push_back(shared ? "shared" : "not shared");
+        SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    };
     start();
-    HINSTANCE program = reinterpret_cast<HINSTANCE>(static_cast<LONG_PTR>(GetWindowLongA(dialog(), GWL_HINSTANCE)));
-    HICON icon = LoadIconA(program, MAKEINTRESOURCEA(ICON_GROUP));
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(LoadIconA(program, "#7"), icon);
-    EXPECT_EQ(LoadIconA(program, MAKEINTRESOURCEA(ICON_GROUP)), icon);
-
-    SendMessageA(dialog(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    EXPECT_EQ(fixture::record.notes, std::vector<std::string>{"shared"});
     std::optional<IconView> shown = session->window_icon(dialog(), ICON_BIG);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->icon, icon);
@@ -70,7 +81,7 @@ TEST_F(CoreIconTest, LoadsTheGroupsImageOfTheLargeIconsSizeOnceForEveryName)
 TEST_F(CoreIconTest, FailsForAMissingIconOrAnotherModule)
 {
     start();
-    HINSTANCE program = reinterpret_cast<HINSTANCE>(static_cast<LONG_PTR>(GetWindowLongA(dialog(), GWL_HINSTANCE)));
+    HINSTANCE program = module_of(dialog());
     SetLastError(0);
     EXPECT_EQ(LoadIconA(program, MAKEINTRESOURCEA(8)), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
@@ -81,13 +92,18 @@ TEST_F(CoreIconTest, FailsForAMissingIconOrAnotherModule)
 
 TEST_F(CoreIconTest, TheSystemsApplicationIconIsShared)
 {
+    HICON application = nullptr;
+    fixture::script.on_init = [&application](HWND dialog) {
+        application = LoadIconA(nullptr, IDI_APPLICATION);
+        fixture::record.notes.push_back(LoadIconA(nullptr, IDI_APPLICATION) == application ? "shared" : "not shared");
+        SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(application));
+    };
     start();
-    HICON application = LoadIconA(nullptr, IDI_APPLICATION);
     ASSERT_NE(application, nullptr);
-    EXPECT_EQ(LoadIconA(nullptr, IDI_APPLICATION), application);
-    SendMessageA(dialog(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(application));
+    EXPECT_EQ(fixture::record.notes, std::vector<std::string>{"shared"});
     std::optional<IconView> shown = session->window_icon(dialog(), ICON_SMALL);
     ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->icon, application);
     EXPECT_EQ(shown->width, 32);
     EXPECT_EQ(shown->pixels.size(), 32u * 32u);
     EXPECT_FALSE(session->window_icon(dialog(), ICON_BIG));
@@ -111,14 +127,20 @@ TEST_F(CoreIconTest, SetIconKeepsEachSizeAndReturnsTheIconItReplaces)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->icon, first);
     EXPECT_FALSE(session->window_icon(dialog(), ICON_SMALL));
+}
 
-    // Any value is kept; one that is no icon shows no image.
+TEST_F(CoreIconTest, AnyValueIsKeptAndOneThatIsNoIconShowsNoImage)
+{
     HICON other = reinterpret_cast<HICON>(0x1234);
-    SendMessageA(dialog(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(other));
-    shown = session->window_icon(dialog(), ICON_SMALL);
+    fixture::script.on_init = [other](HWND dialog) {
+        SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(other));
+    };
+    start();
+    std::optional<IconView> shown = session->window_icon(dialog(), ICON_SMALL);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->icon, other);
     EXPECT_EQ(shown->width, 0);
+    EXPECT_TRUE(shown->pixels.empty());
 }
 
 TEST_F(CoreIconTest, AWindowBelongsToTheModuleItsDialogWasOpenedFor)

@@ -105,6 +105,7 @@ public:
     void type_text(int id, std::string_view text);  // focuses control `id`, then types each character
     void click_button(int id);                       // left click on control `id`
     void press_key(int virtual_key);                 // to the focused control of the active window
+    // With Alt, as Windows sends it: WM_SYSKEYDOWN for Alt and the key, WM_SYSKEYUP, WM_KEYUP.
     void press_key(int virtual_key, Modifier modifier);
     void click_close_box();  // title-bar close box of the active window (which must have one)
     void press_ok();         // OK on the topmost message box (one must be open)
