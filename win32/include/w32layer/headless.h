@@ -91,7 +91,7 @@ public:
     std::string window_text(HWND window) const;
     bool is_enabled(HWND window) const;
     // The icon WM_SETICON gave `window` for `size` (ICON_BIG or ICON_SMALL); nullopt when
-    // none was set.
+    // none was set. std::invalid_argument for a handle that is not a window.
     std::optional<IconView> window_icon(HWND window, WPARAM size) const;
     // The window with the keyboard focus: a control of the active window, or the active
     // window itself; null when no window is active.
