@@ -62,11 +62,7 @@ TEST_F(PelvikTest, StartsWithAThenPOneMillisecondApartAndNoBox)
 {
     start();
     EXPECT_TRUE(pelvik->message_boxes().empty());
-    EXPECT_EQ(sent_texts(), (std::vector<std::string>{"01F#0141", "01F#0150"}));
-    std::vector<lorvex::test_bus::SentFrame> sent = lorvex::test_bus::sent();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1].at - sent[0].at, 1ms);
-    EXPECT_EQ(pelvik->now() - sent[1].at, 1ms);
+    program_tests::expect_sent_one_millisecond_apart(*pelvik, {"01F#0141", "01F#0150"});
 }
 
 TEST_F(PelvikTest, EcrireSendsTheLowEightBitsOfTheFirstThreeTypedCharacters)

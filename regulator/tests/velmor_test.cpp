@@ -56,11 +56,7 @@ protected:
 TEST_F(VelmorTest, SendsItsStartMessagesOneMillisecondApart)
 {
     start();
-    EXPECT_EQ(sent_texts(), (std::vector<std::string>{"01F#0141", "01F#0150", "51F#08"}));
-    std::vector<lorvex::test_bus::SentFrame> sent = lorvex::test_bus::sent();
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[1].at - sent[0].at, 1ms);
-    EXPECT_EQ(sent[2].at - sent[1].at, 1ms);
+    program_tests::expect_sent_one_millisecond_apart(*velmor, {"01F#0141", "01F#0150", "51F#08"});
 }
 
 TEST_F(VelmorTest, ARequestTravelsFromSetpointToOutputWord)

@@ -44,6 +44,19 @@ std::vector<std::string> sent_texts()
     return texts;
 }
 
+void expect_sent_one_millisecond_apart(const w32layer::headless::Session &session,
+                                       const std::vector<std::string> &frames)
+{
+    using namespace std::chrono_literals;
+    EXPECT_EQ(sent_texts(), frames);
+    std::vector<lorvex::test_bus::SentFrame> sent = lorvex::test_bus::sent();
+    for (std::size_t i = 1; i < sent.size(); i++)
+        EXPECT_EQ(sent[i].at - sent[i - 1].at, 1ms) << "before " << frames[i];
+    if (!sent.empty()) {
+        EXPECT_EQ(session.now() - sent.back().at, 1ms) << "after the last";
+    }
+}
+
 lorvex::Frame data_frame(std::uint32_t id, std::initializer_list<std::uint8_t> data)
 {
     lorvex::Frame frame;
