@@ -32,11 +32,13 @@ int default_placed_windows()
 }
 
 HWND add_top_level(const WindowClass &window_class, DWORD ex_style, LPCSTR name, DWORD style, int x, int y,
-                   int width, int height, HWND owner)
+                   int width, int height, HWND owner, HINSTANCE instance)
 {
     auto lock = lock_windows();
     Window window;
     window.owner = owner;
+    window.instance = instance;
+    window.class_icon = window_class.icon;
     window.class_name = window_class.name;
     window.procedure = window_class.procedure;
     window.style = style & ~static_cast<DWORD>(WS_VISIBLE);  // shown once created
@@ -78,7 +80,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     if (!modal_owner(hWndParent, owner))
         return refuse(ERROR_INVALID_WINDOW_HANDLE, "");
 
-    HWND window = add_top_level(*window_class, dwExStyle, lpWindowName, dwStyle, X, Y, nWidth, nHeight, owner);
+    HWND window = add_top_level(*window_class, dwExStyle, lpWindowName, dwStyle, X, Y, nWidth, nHeight, owner, hInstance);
     CREATESTRUCTA creation{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
                            static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
     auto parameters = reinterpret_cast<LPARAM>(&creation);

@@ -1,6 +1,7 @@
 #include "front_end.h"
 
 #include "clock_control.h"
+#include "icons.h"
 #include "input_state.h"
 #include "message_queue.h"
 #include "mouse_input.h"
@@ -75,6 +76,7 @@ void reset_program_state(ClockKind kind)
     forget_classes();
     reset_input_state();
     reset_mouse_state();
+    reset_icons();
 }
 
 }  // namespace w32layer::front_end

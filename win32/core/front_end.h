@@ -68,8 +68,8 @@ void mouse_button(HWND window, MouseButton button, bool down, POINT point, HeldK
 // Any thread; returns at once.
 void resize_client(HWND window, SIZE client);
 
-// Forgets the last program's windows, classes, queue, quit state, keyboard and mouse state,
-// and starts the clock of `kind` at 0. Registered devices and resources stay.
+// Forgets the last program's windows, classes, queue, quit state, keyboard and mouse state
+// and loaded icons, and starts the clock of `kind` at 0. Registered devices and resources stay.
 void reset_program_state(ClockKind kind);
 
 }  // namespace w32layer::front_end

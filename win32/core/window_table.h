@@ -36,6 +36,7 @@ struct Window {
     HWND handle = nullptr;
     HWND parent = nullptr;  // child windows: the window they sit in
     HWND owner = nullptr;   // top-level windows: the window they were opened for, if any
+    HINSTANCE instance = nullptr;  // the module it was created for
     std::string class_name; // built-in classes in upper case: "BUTTON", "EDIT", "STATIC", "#32770"
     WNDPROC procedure = nullptr;
     DWORD style = 0;
@@ -47,6 +48,9 @@ struct Window {
     RECT rect{};
     HWND focus = nullptr;   // top-level windows: the child with the keyboard focus while active
     bool pressed = false;   // push buttons: held down by the mouse or the space bar
+    HICON big_icon = nullptr;    // set by WM_SETICON, for the front ends to show
+    HICON small_icon = nullptr;
+    HICON class_icon = nullptr;  // windows of a registered class: shown where WM_SETICON set none
     bool destroying = false;
     std::optional<DialogState> dialog;
     std::optional<Canvas> canvas;  // windows of a registered class, which paint themselves

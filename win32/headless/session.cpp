@@ -6,6 +6,7 @@
 #include "clock_control.h"
 #include "device_handles.h"
 #include "front_end.h"
+#include "icons.h"
 #include "message_queue.h"
 #include "window_table.h"
 
@@ -87,6 +88,7 @@ HWND target_control(int id)
 
 constexpr LPARAM key_down_flags = 1;                  // repeat count 1
 constexpr LPARAM key_up_flags = 0xC0000001;           // released, was down, repeat count 1
+constexpr LPARAM alt_down_flag = 0x20000000;          // the context code: Alt is held
 
 }  // namespace
 
@@ -208,6 +210,25 @@ bool Session::is_enabled(HWND window) const
     return existing(window)->enabled();
 }
 
+std::optional<IconView> Session::window_icon(HWND window, WPARAM size) const
+{
+    HICON icon;
+    {
+        auto lock = lock_windows();
+        Window *found = existing(window);
+        icon = size == ICON_BIG ? found->big_icon : found->small_icon;
+    }
+    if (!icon)
+        return std::nullopt;
+    IconView view{icon, 0, 0, {}};
+    if (std::optional<IconImage> image = icon_image(icon)) {
+        view.width = image->width;
+        view.height = image->height;
+        view.pixels = std::move(image->pixels);
+    }
+    return view;
+}
+
 HWND Session::focus() const
 {
     auto lock = lock_windows();
@@ -278,12 +299,25 @@ void Session::press_key(int virtual_key)
 
 void Session::press_key(int virtual_key, Modifier modifier)
 {
-    if (modifier == Modifier::shift)
-        key(WM_KEYDOWN, VK_SHIFT);
-    key(WM_KEYDOWN, virtual_key);
-    key(WM_KEYUP, virtual_key);
-    if (modifier == Modifier::shift)
-        key(WM_KEYUP, VK_SHIFT);
+    switch (modifier) {
+    case Modifier::none:
+        key(WM_KEYDOWN, virtual_key, key_down_flags);
+        key(WM_KEYUP, virtual_key, key_up_flags);
+        return;
+    case Modifier::shift:
+        key(WM_KEYDOWN, VK_SHIFT, key_down_flags);
+        key(WM_KEYDOWN, virtual_key, key_down_flags);
+        key(WM_KEYUP, virtual_key, key_up_flags);
+        key(WM_KEYUP, VK_SHIFT, key_up_flags);
+        return;
+    case Modifier::alt:
+        // Keys pressed while Alt is down are system keys; Alt itself goes up as a plain key.
+        key(WM_SYSKEYDOWN, VK_MENU, key_down_flags | alt_down_flag);
+        key(WM_SYSKEYDOWN, virtual_key, key_down_flags | alt_down_flag);
+        key(WM_SYSKEYUP, virtual_key, key_up_flags | alt_down_flag);
+        key(WM_KEYUP, VK_MENU, key_up_flags);
+        return;
+    }
 }
 
 void Session::click_close_box()
@@ -359,7 +393,7 @@ void Session::input(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 }
 
 // Keys go to the window with the focus when they are pressed.
-void Session::key(UINT message, int virtual_key)
+void Session::key(UINT message, int virtual_key, LPARAM flags)
 {
     HWND target;
     {
@@ -368,7 +402,7 @@ void Session::key(UINT message, int virtual_key)
     }
     if (!target)
         return settle();  // no window takes the key
-    input(target, message, static_cast<WPARAM>(virtual_key), message == WM_KEYDOWN ? key_down_flags : key_up_flags);
+    input(target, message, static_cast<WPARAM>(virtual_key), flags);
 }
 
 }  // namespace w32layer::headless

@@ -14,6 +14,7 @@ extern "C" {
 #define WINAPI
 #define CALLBACK
 #define APIENTRY
+#define WINAPIV
 #ifndef __cdecl
 #define __cdecl
 #endif
@@ -143,10 +144,14 @@ typedef struct tagPAINTSTRUCT {
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
+#define WM_SETICON 0x0080
 #define WM_NCCREATE 0x0081
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
@@ -169,6 +174,16 @@ typedef struct tagPAINTSTRUCT {
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 
+/* WM_SETICON's wParam */
+#define ICON_SMALL 0
+#define ICON_BIG 1
+
+/* GetWindowLongA's index */
+#define GWL_HINSTANCE (-6)
+
+/* The system's icons */
+#define IDI_APPLICATION MAKEINTRESOURCEA(32512)
+
 /* Dialog box command IDs */
 #define IDOK 1
 #define IDCANCEL 2
@@ -184,6 +199,7 @@ typedef struct tagPAINTSTRUCT {
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
+#define VK_MENU 0x12
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 
@@ -240,6 +256,7 @@ typedef struct tagPAINTSTRUCT {
 #define ES_NUMBER 0x2000L
 #define SS_LEFT 0x00000000L
 #define SS_CENTER 0x00000001L
+#define SS_NOPREFIX 0x00000080L
 #define SS_CENTERIMAGE 0x00000200L
 
 /* Drawing text */
@@ -282,7 +299,9 @@ typedef struct tagPAINTSTRUCT {
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_INVALID_INDEX 1413L
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 
 /* The program's entry point, called by the layer as Windows calls it. */
@@ -302,6 +321,10 @@ BOOL WINAPI IsWindowEnabled(HWND hWnd);
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable);
 int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
 BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString);
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex);
+
+/* Resources */
+HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 
 /* Window classes and top-level windows */
 ATOM WINAPI RegisterClassA(const WNDCLASSA *lpWndClass);
@@ -327,6 +350,10 @@ void WINAPI PostQuitMessage(int nExitCode);
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 BOOL WINAPI TranslateMessage(const MSG *lpMsg);
 LRESULT WINAPI DispatchMessageA(const MSG *lpMsg);
+
+/* Strings */
+int WINAPIV wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...);
+LPSTR WINAPI lstrcatA(LPSTR lpString1, LPCSTR lpString2);
 
 /* Kernel */
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,

@@ -14,6 +14,8 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,7 +28,7 @@ using w32layer::ClockKind;
 using w32layer::MouseButton;
 
 // A key held down while another is pressed.
-enum class Modifier { none, shift };
+enum class Modifier { none, shift, alt };
 
 struct MessageBoxView {
     HWND box;             // the box's own window
@@ -35,6 +37,15 @@ struct MessageBoxView {
     std::string caption;
     UINT type;            // the MB_ flags it was opened with
     std::vector<std::string> buttons;  // as shown, e.g. {"OK"}
+};
+
+// An icon a window shows: its handle and, for an icon from LoadIconA, its image
+// (0xAARRGGBB pixels, rows top first); width 0 and no pixels for any other handle.
+struct IconView {
+    HICON icon;
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
 };
 
 struct ControlView {
@@ -90,6 +101,9 @@ public:
     std::vector<ControlView> controls(HWND window) const;
     std::string window_text(HWND window) const;
     bool is_enabled(HWND window) const;
+    // The icon WM_SETICON gave `window` for `size` (ICON_BIG or ICON_SMALL); nullopt when
+    // none was set.
+    std::optional<IconView> window_icon(HWND window, WPARAM size) const;
     // The window with the keyboard focus: a control of the active window, or the active
     // window itself; null when no window is active.
     HWND focus() const;
@@ -123,7 +137,7 @@ private:
     // Sends the user's input message, aimed at `window`, and settles.
     void input(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     // A key going down or up, aimed at the focus of that moment.
-    void key(UINT message, int virtual_key);
+    void key(UINT message, int virtual_key, LPARAM flags);
     // A mouse button going down or up over `window`.
     void mouse(HWND window, MouseButton button, bool down, POINT point);
 
