@@ -30,3 +30,4 @@ function(windows_program name folder)
 endfunction()
 
 windows_program(velmor regulator velmor.cpp velmor.rc)
+windows_program(trandor acquisition trandor.cpp trandor.rc)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace program_tests {
 
@@ -16,5 +17,25 @@ struct CompiledDialog {
 
 // Throws std::runtime_error when the file or the dialog cannot be read.
 CompiledDialog compiled_dialog(const std::string &res_file, std::uint16_t id);
+
+// A control as a program's layout gives it.
+struct ExpectedControl {
+    int id;                    // 0xFFFF for the -1 of a template
+    const char *window_class;  // "BUTTON", "EDIT", "STATIC"
+    const char *text;          // Windows-1252
+    int x, y, cx, cy;          // dialog units
+    std::uint32_t style;
+};
+
+struct ExpectedDialog {
+    const char *caption;
+    std::uint32_t style;
+    int x, y, cx, cy;
+    std::vector<ExpectedControl> controls;  // in template order
+};
+
+// Checks dialog `id` of the compiled `res_file` against `expected`: in French, in 8-point
+// "MS Sans Serif", with every control where the layout puts it.
+void expect_dialog_layout(const std::string &res_file, std::uint16_t id, const ExpectedDialog &expected);
 
 }  // namespace program_tests
