@@ -31,3 +31,4 @@ endfunction()
 
 windows_program(velmor regulator velmor.cpp velmor.rc)
 windows_program(trandor acquisition trandor.cpp trandor.rc)
+windows_program(zennick clicktest zennick.cpp)

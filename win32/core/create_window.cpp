@@ -39,6 +39,7 @@ HWND add_top_level(const WindowClass &window_class, DWORD ex_style, LPCSTR name,
     window.owner = owner;
     window.instance = instance;
     window.class_icon = window_class.icon;
+    window.class_cursor = window_class.cursor;
     window.class_name = window_class.name;
     window.procedure = window_class.procedure;
     window.style = style & ~static_cast<DWORD>(WS_VISIBLE);  // shown once created

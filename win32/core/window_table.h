@@ -51,6 +51,7 @@ struct Window {
     HICON big_icon = nullptr;    // set by WM_SETICON, for the front ends to show
     HICON small_icon = nullptr;
     HICON class_icon = nullptr;  // windows of a registered class: shown where WM_SETICON set none
+    HCURSOR class_cursor = nullptr;  // and shown over the client area
     bool destroying = false;
     std::optional<DialogState> dialog;
     std::optional<Canvas> canvas;  // windows of a registered class, which paint themselves

@@ -276,6 +276,16 @@ SIZE Session::client_size(HWND window) const
     return front_end::client_size(window);
 }
 
+WindowClassView Session::window_class(HWND window) const
+{
+    auto lock = lock_windows();
+    Window *found = existing(window);
+    if (!found->canvas)
+        throw std::invalid_argument("headless session: the window is of no registered class");
+    return {found->class_name, found->canvas->class_style, found->class_icon, found->class_cursor,
+            found->canvas->background};
+}
+
 void Session::type_text(int id, std::string_view text)
 {
     HWND control = target_control(id);

@@ -48,6 +48,15 @@ struct IconView {
     std::vector<std::uint32_t> pixels;
 };
 
+// The class a window of a registered class was made from, as RegisterClassA took it.
+struct WindowClassView {
+    std::string name;
+    UINT style;  // the CS_ flags
+    HICON icon;
+    HCURSOR cursor;
+    HBRUSH background;
+};
+
 struct ControlView {
     HWND control;
     int id;                  // 65535 for the -1 of a template
@@ -113,6 +122,8 @@ public:
     // size of that area. These throw std::invalid_argument for a handle that is not a window.
     std::vector<DrawnTextView> drawn_texts(HWND window) const;
     SIZE client_size(HWND window) const;
+    // Also std::invalid_argument for a window of no registered class (a dialog, a box).
+    WindowClassView window_class(HWND window) const;
 
     // The user's actions, each aimed at the active window (the topmost enabled one) the way
     // a real user's would be: input to a disabled window is lost. Control `id` is looked for
