@@ -1,6 +1,7 @@
 #include "painting.h"
 
 #include "front_end.h"
+#include "paint_record.h"
 #include "rects.h"
 #include "stock_objects.h"
 

@@ -2,8 +2,9 @@
 // and what DefWindowProcA does for WM_ERASEBKGND and WM_PAINT.
 #pragma once
 
-#include "paint_record.h"
 #include "window_table.h"
+
+#include <w32layer/client_area.h>
 
 #include <windows.h>
 

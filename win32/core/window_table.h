@@ -2,7 +2,7 @@
 // state. One lock guards the table; it is never held while a window procedure runs.
 #pragma once
 
-#include "paint_record.h"
+#include <w32layer/client_area.h>
 
 #include <windows.h>
 

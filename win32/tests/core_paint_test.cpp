@@ -1,7 +1,7 @@
 // Painting: the update region, erasing with the class brush, DrawTextA and repainting on resize.
 #include "window_test.h"
 
-#include "front_end.h"
+#include <w32layer/client_area.h>
 
 #include <variant>
 #include <vector>

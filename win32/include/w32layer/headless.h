@@ -9,7 +9,7 @@
 #pragma once
 
 #include <w32layer/clock.h>
-#include <w32layer/mouse.h>
+#include <w32layer/client_area.h>
 
 #include <windows.h>
 
