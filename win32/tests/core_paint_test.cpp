@@ -27,7 +27,11 @@ void expect_rect(const RECT &actual, const RECT &expected, const char *what)
 
 TEST_F(CorePaintTest, TheFirstPaintErasesWithTheClassBrushThenDrawsTheText)
 {
+    std::vector<HWND> painted;
+    w32layer::front_end::set_paint_listener([&painted](HWND window) { painted.push_back(window); });
     start();
+    w32layer::front_end::set_paint_listener(nullptr);
+    EXPECT_EQ(painted, std::vector<HWND>{window()});
     ASSERT_EQ(record.paints.size(), 1u);
     EXPECT_FALSE(record.paints[0].fErase);  // DefWindowProcA erased it
     expect_rect(record.paints[0].rcPaint, {0, 0, 760, 550}, "update rectangle");

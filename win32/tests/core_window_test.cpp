@@ -16,7 +16,10 @@ using CoreWindowTest = WindowTest;
 
 TEST_F(CoreWindowTest, CreationSendsNcCreateCreateSizeAndMoveAndShowingPaintsOnce)
 {
+    std::size_t painted_before_loop = 0;
+    script.after_show = [&painted_before_loop](HWND) { painted_before_loop = record.paints.size(); };
     start();
+    EXPECT_EQ(painted_before_loop, 1u);  // UpdateWindow painted at once
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(session->main_window(), window());
     EXPECT_EQ(session->window_text(window()), "Fen\xEAtre d'essai");
