@@ -1,6 +1,7 @@
 // Posting, sending and the program thread's message loop.
 #include "input_state.h"
 #include "message_queue.h"
+#include "painting.h"
 #include "window_table.h"
 
 #include <windows.h>
@@ -74,7 +75,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
         return -1;
     }
     for (;;) {
-        message_queue::QueuedMessage queued = message_queue::wait();
+        message_queue::QueuedMessage queued = message_queue::wait(pending_paint);
         if (queued.input) {
             track_key(queued.msg);
             auto lock = lock_windows();

@@ -1,4 +1,6 @@
-// Windows as the program handles them: existence, enabling, texts, focus and destruction.
+// Windows as the program handles them: existence, enabling, texts, focus, destruction, and
+// what DefWindowProcA does with the messages a window procedure leaves to it.
+#include "painting.h"
 #include "text_copy.h"
 #include "window_manager.h"
 #include "window_table.h"
@@ -51,6 +53,13 @@ LRESULT set_icon(HWND handle, WPARAM size, LPARAM icon)
 LRESULT CALLBACK default_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_ERASEBKGND:
+        return erase_background(window, reinterpret_cast<HDC>(wparam));
+    case WM_PAINT:
+        paint_nothing(window);
+        return 0;
     case WM_SETICON:
         return set_icon(window, wparam, lparam);
     case WM_SYSCOMMAND:
@@ -89,6 +98,11 @@ void notify_parent(HWND control, WORD code)
 }  // namespace w32layer
 
 using namespace w32layer;
+
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    return default_window_procedure(hWnd, Msg, wParam, lParam);
+}
 
 BOOL WINAPI IsWindow(HWND hWnd)
 {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 namespace w32layer::headless {
 namespace {
@@ -99,6 +100,8 @@ Session::Session(WinMainEntry entry, ClockKind kind) : clock_(kind)
         give_up("a session is already open; the layer holds one program at a time");
     front_end::reset_program_state(kind);
     front_end::set_base_units([](std::string_view, int) { return front_end::BaseUnits{6, 13}; });
+    front_end::set_text_extent([](std::string_view text) { return SIZE{8 * static_cast<LONG>(text.size()), 16}; });
+    front_end::set_screen_size(SIZE{1024, 768});
     program_ = std::thread([this, entry] {
         char command_line[] = "";
         exit_code_ = entry(front_end::program_instance(), nullptr, command_line, 1 /* SW_SHOWNORMAL */);
@@ -251,6 +254,38 @@ std::vector<MessageBoxView> Session::message_boxes() const
     return boxes;
 }
 
+std::vector<DrawnTextView> Session::drawn_texts(HWND window) const
+{
+    {
+        auto lock = lock_windows();
+        existing(window);
+    }
+    std::vector<DrawnTextView> texts;
+    for (const Drawing &drawing : front_end::drawing_of(window))
+        if (const auto *text = std::get_if<DrawnText>(&drawing.shape))
+            texts.push_back({text->text, text->extent, text->layout, text->format});
+    return texts;
+}
+
+SIZE Session::client_size(HWND window) const
+{
+    {
+        auto lock = lock_windows();
+        existing(window);
+    }
+    return front_end::client_size(window);
+}
+
+WindowClassView Session::window_class(HWND window) const
+{
+    auto lock = lock_windows();
+    Window *found = existing(window);
+    if (!found->canvas)
+        throw std::invalid_argument("headless session: the window is of no registered class");
+    return {found->class_name, found->canvas->class_style, found->class_icon, found->class_cursor,
+            found->canvas->background};
+}
+
 void Session::type_text(int id, std::string_view text)
 {
     HWND control = target_control(id);
@@ -325,6 +360,40 @@ void Session::press_ok()
         throw std::invalid_argument("headless session: no message box is open");
     input(ok, WM_LBUTTONDOWN, 0, 0);
     input(ok, WM_LBUTTONUP, 0, 0);
+}
+
+void Session::click(HWND window, POINT point, MouseButton button)
+{
+    mouse(window, button, true, point);
+    mouse(window, button, false, point);
+}
+
+void Session::double_click(HWND window, POINT point, MouseButton button)
+{
+    click(window, point, button);
+    click(window, point, button);
+}
+
+void Session::resize(HWND window, SIZE client)
+{
+    bool movable;
+    {
+        auto lock = lock_windows();
+        movable = accepts_input(existing(window)->handle);
+    }
+    if (movable)
+        front_end::resize_client(window, client);
+    settle();
+}
+
+void Session::mouse(HWND window, MouseButton button, bool down, POINT point)
+{
+    {
+        auto lock = lock_windows();
+        existing(window);
+    }
+    front_end::mouse_button(window, button, down, point);
+    settle();
 }
 
 void Session::input(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
