@@ -74,6 +74,14 @@ window() {
     window_ids "$1" | head -1
 }
 
+window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+window_closed() { ! window_viewable "$1"; }
+
+# wait_until_closed ID: that one window is no longer on the screen.
+wait_until_closed() {
+    wait_until 10 window_closed "$1" || fail "the window $1 is still there"
+}
+
 wait_until_gone() {
     wait_until 10 window_gone "$1" || fail "the window \"$1\" is still there"
 }
@@ -101,6 +109,24 @@ click_close_box() {
 
 press() { xdotool key --clearmodifiers "$@"; }
 
+# The program's windows from the bottom of the stack to the top, as the window manager keeps them.
+stacking() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*'); do echo $((id)); done
+}
+
+# expect_above UPPER LOWER: window UPPER is above window LOWER.
+expect_above() {
+    local order upper lower
+    order=$(stacking)
+    upper=$(grep -n "^$1\$" <<<"$order" | cut -d: -f1)
+    lower=$(grep -n "^$2\$" <<<"$order" | cut -d: -f1)
+    [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ] || fail "window $1 is not above window $2"
+}
+
+# click_at WINDOW X Y [BUTTON]: a click at a point of the window's client area.
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
+
 # frames_in_order PATTERN..., wait_for_frames PATTERN...: the trace shows lines matching each extended regular expression,
 # in that order, within 10 s.
 frames_in_order() {
@@ -122,6 +148,12 @@ screenshot() {
 
 # cpu_ticks PID: the user and system time the process has used, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# expect_frame_count N: the trace holds N frames, now and after the program has had time to
+# send more (the frames of a handled message go out before the program waits again).
+expect_frame_count() {
+    [ "$(frame_count)" -eq "$1" ] || fail "the trace holds $(frame_count) frames, not $1"
+}
 
 # expect_idle_for_10_seconds: the program uses no CPU while nothing happens.
 expect_idle_for_10_seconds() {

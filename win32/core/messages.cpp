@@ -31,7 +31,7 @@ void track_key(const message_queue::QueuedMessage &input)
     const MSG &msg = input.msg;
     if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_SHIFT)
         shift = msg.message == WM_KEYDOWN;
-    if (msg.message == WM_KEYDOWN) {
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
         last_key = msg.wParam;
         last_typed = input.typed;
     }

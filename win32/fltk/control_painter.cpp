@@ -212,7 +212,7 @@ void paint_dialog_face(int width, int height)
     fl_rectf(0, 0, width, height);
 }
 
-void paint_control(const display::ControlState &control, const ControlLook &look, const DialogFont &font)
+void paint_control(const display::ControlState &control, const ControlLook &look, const Font &font)
 {
     if (!(control.style & WS_VISIBLE))
         return;

@@ -14,6 +14,6 @@ struct ControlLook {
 };
 
 void paint_dialog_face(int width, int height);
-void paint_control(const display::ControlState &control, const ControlLook &look, const DialogFont &font);
+void paint_control(const display::ControlState &control, const ControlLook &look, const Font &font);
 
 }  // namespace w32layer::fltk

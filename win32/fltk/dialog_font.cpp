@@ -1,5 +1,7 @@
 #include "dialog_font.h"
 
+#include "code_page.h"
+
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
@@ -7,12 +9,6 @@
 #include <cstdlib>
 
 namespace w32layer::fltk {
-namespace {
-
-constexpr BaseUnits wanted{6, 13};
-
-}  // namespace
-
 BaseUnits base_units_of(const FontMeasures &measures)
 {
     // Windows halves the width of 26 letter pairs, rounding up at one half.
@@ -20,7 +16,7 @@ BaseUnits base_units_of(const FontMeasures &measures)
     return BaseUnits{(pairs + 1) / 2, measures.line_height};
 }
 
-int closest_size(int smallest, int largest, const MeasureFont &measure)
+int closest_size(int smallest, int largest, BaseUnits wanted, const MeasureFont &measure)
 {
     int best = smallest;
     double best_distance = 0;
@@ -40,17 +36,44 @@ int closest_size(int smallest, int largest, const MeasureFont &measure)
     return best;
 }
 
-DialogFont choose_dialog_font()
+namespace {
+
+// `name` with FLTK's style prefix: ' ' regular, 'B' bold.
+Font choose(Fl_Font face, const char *name, BaseUnits wanted)
 {
-    constexpr Fl_Font face = FL_FREE_FONT;
-    // The leading blank asks for the regular style.
-    Fl::set_font(face, " Liberation Sans");
-    auto measure = [](int size) {
+    Fl::set_font(face, name);
+    auto measure = [face](int size) {
         fl_font(face, size);
         return FontMeasures{fl_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), fl_height()};
     };
-    int size = closest_size(6, 20, measure);
-    return DialogFont{face, size, base_units_of(measure(size))};
+    int size = closest_size(6, 24, wanted, measure);
+    return Font{face, size, base_units_of(measure(size))};
+}
+
+}  // namespace
+
+TextMeasure::TextMeasure(const Font &font)
+{
+    fl_font(font.face, font.size);
+    height_ = fl_height();
+    for (int c = 0x20; c < 0x100; c++) {
+        std::string utf8 = cp1252_to_utf8(std::string(1, static_cast<char>(c)));
+        widths_[static_cast<std::size_t>(c)] = static_cast<int>(fl_width(utf8.c_str()));
+    }
+}
+
+SIZE TextMeasure::extent(std::string_view cp1252) const
+{
+    LONG width = 0;
+    for (char c : cp1252)
+        width += widths_[static_cast<unsigned char>(c)];
+    return SIZE{width, height_};
+}
+
+Fonts choose_fonts()
+{
+    return Fonts{choose(FL_FREE_FONT, " Liberation Sans", BaseUnits{6, 13}),
+                 choose(FL_FREE_FONT + 1, "BLiberation Sans", BaseUnits{7, 16})};
 }
 
 }  // namespace w32layer::fltk

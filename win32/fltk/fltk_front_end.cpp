@@ -37,10 +37,15 @@ bool open_display()
 
 int run(WinMainEntry entry)
 {
-    DialogFont font = choose_dialog_font();
+    Fonts fonts = choose_fonts();
     prepare_window_manager_hints();
-    Screen screen(font);
-    ProgramThread program(entry, ClockKind::real_clock, [units = font.units](std::string_view, int) { return units; });
+    Screen screen(fonts);
+    front_end::set_text_extent([measure = TextMeasure(fonts.system)](std::string_view text) {
+        return measure.extent(text);
+    });
+    front_end::set_screen_size(SIZE{Fl::w(), Fl::h()});
+    ProgramThread program(entry, ClockKind::real_clock,
+                          [units = fonts.dialog.units](std::string_view, int) { return units; });
     Fl::add_fd(display::changes_fd(), FL_READ, program_has_changed, &screen);
     // No timeout: the loop sleeps until the display or the program has something.
     constexpr double forever = 1e20;

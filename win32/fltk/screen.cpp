@@ -59,12 +59,14 @@ void Screen::open(const display::WindowState &state, const std::vector<display::
         x = sx + (sw - (state.rect.right - state.rect.left)) / 2;
         y = sy + (sh - (state.rect.bottom - state.rect.top)) / 2;
     }
-    auto view = std::make_unique<WindowView>(state, x, y, font_);
+    auto view = std::make_unique<WindowView>(state, x, y, fonts_);
     view->on_click_while_disabled = [this](HWND window) { bring_forward_for(window); };
     auto below = views_.find(stays_above(state, states));
     view->show();
     bool dialog = state.class_name == "#32770";
     hint_window_manager(*view, state.style, dialog, below != views_.end() ? below->second.get() : nullptr);
+    if (state.active)
+        activate(*view);  // the window that takes the keys has the frame of the active window
     views_[state.handle] = std::move(view);
 }
 
@@ -82,7 +84,7 @@ void Screen::bring_forward_for(HWND window)
         owner = next->hwnd();
     }
     if (forward)
-        forward->show();  // raises it and gives it the focus
+        activate(*forward);
 }
 
 }  // namespace w32layer::fltk

@@ -12,7 +12,7 @@ namespace w32layer::fltk {
 
 class Screen {
 public:
-    explicit Screen(const DialogFont &font) : font_(font) {}
+    explicit Screen(const Fonts &fonts) : fonts_(fonts) {}
 
     // Brings the shown windows in line with the program's windows.
     void refresh();
@@ -22,7 +22,7 @@ private:
     // Brings forward the topmost window that `window` waits for (a box or dialog it owns).
     void bring_forward_for(HWND window);
 
-    const DialogFont &font_;
+    const Fonts &fonts_;
     std::map<HWND, std::unique_ptr<WindowView>> views_;
 };
 

@@ -26,6 +26,7 @@ enum : unsigned long {
 };
 
 Atom motif_hints = None;
+Atom active_window = None;
 
 void set_motif_hints(Window window, DWORD style, bool dialog)
 {
@@ -56,7 +57,7 @@ void set_motif_hints(Window window, DWORD style, bool dialog)
 }
 
 // FLTK asks for static gravity, which puts the client area, not the frame, at the position.
-void set_size_hints(Fl_Window &window, DWORD style)
+void set_size_hints(Fl_Window &window, DWORD style, bool frame_at_position)
 {
     XSizeHints hints{};
     hints.flags = USPosition | PPosition | PMinSize | PWinGravity;
@@ -69,7 +70,7 @@ void set_size_hints(Fl_Window &window, DWORD style)
         hints.max_width = window.w();
         hints.max_height = window.h();
     }
-    hints.win_gravity = NorthWestGravity;
+    hints.win_gravity = frame_at_position ? NorthWestGravity : StaticGravity;
     XSetWMNormalHints(fl_display, fl_xid(&window), &hints);
 }
 
@@ -78,15 +79,29 @@ void set_size_hints(Fl_Window &window, DWORD style)
 void prepare_window_manager_hints()
 {
     motif_hints = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+    active_window = XInternAtom(fl_display, "_NET_ACTIVE_WINDOW", False);
 }
 
 void hint_window_manager(Fl_Window &window, DWORD style, bool dialog, Fl_Window *owner)
 {
     Window xid = fl_xid(&window);
     set_motif_hints(xid, style, dialog);
-    set_size_hints(window, style);
+    set_size_hints(window, style, dialog);
     if (owner)
         XSetTransientForHint(fl_display, xid, fl_xid(owner));
+}
+
+void activate(Fl_Window &window)
+{
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = fl_xid(&window);
+    request.xclient.message_type = active_window;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 1;  // asked for by an application
+    request.xclient.data.l[1] = static_cast<long>(fl_event_time);
+    Window root = RootWindow(fl_display, fl_screen);
+    XSendEvent(fl_display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
 }
 
 }  // namespace w32layer::fltk

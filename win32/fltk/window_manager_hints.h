@@ -16,9 +16,13 @@ void prepare_window_manager_hints();
 
 // Call right after the window's first show(). Its frame: a caption with the close box for
 // WS_SYSMENU (and the window menu, except on a dialog with DS_MODALFRAME), the minimize box for WS_MINIMIZEBOX, the maximize box for WS_MAXIMIZEBOX, a
-// resizing border for WS_THICKFRAME, no frame at all without WS_CAPTION. The frame's top
-// left corner goes where the window was placed, as on Windows. With `owner`, the window
-// stays above it, as an owned window does on Windows.
+// resizing border for WS_THICKFRAME, no frame at all without WS_CAPTION. Where the window
+// was placed goes the top left corner of its frame for a dialog (as a template places it),
+// of its client area for any other window (as the layer places it inside Windows' frame).
+// With `owner`, the window stays above it, as an owned window does on Windows.
 void hint_window_manager(Fl_Window &window, DWORD style, bool dialog, Fl_Window *owner);
+
+// Asks the window manager to raise the shown `window` and give it the keyboard.
+void activate(Fl_Window &window);
 
 }  // namespace w32layer::fltk

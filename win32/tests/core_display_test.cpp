@@ -66,8 +66,8 @@ TEST_F(CoreDisplayTest, KeysTypedAheadGoToTheControlFocusedWhenTheProgramTakesTh
     HWND edit = control(fixture::TEXT_EDIT);
     ASSERT_NE(session->focus(), edit);
     // Posted together, before the program has taken the click that moves the focus.
-    display::post_input(edit, WM_LBUTTONDOWN, 0, 0);
-    display::post_input(edit, WM_LBUTTONUP, 0, 0);
+    w32layer::front_end::mouse_button(edit, w32layer::MouseButton::left, true, POINT{1, 1});
+    w32layer::front_end::mouse_button(edit, w32layer::MouseButton::left, false, POINT{1, 1});
     key_down('5', '5');
     session->settle();
     EXPECT_EQ(session->control_text(fixture::TEXT_EDIT), "abc5");

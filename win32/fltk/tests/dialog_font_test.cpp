@@ -24,9 +24,11 @@ TEST(DialogFontTest, TheSizeIsTheOneWhoseBaseUnitsComeNearestSixByThirteen)
         {8, {237, 10}}, {9, {285, 11}}, {10, {309, 13}}, {11, {334, 13}}, {12, {368, 14}}, {13, {397, 15}},
     };
     auto measure = [&](int size) { return liberation_sans.at(size); };
-    EXPECT_EQ(closest_size(8, 13, measure), 10);  // 10 and 11 both give 6 x 13; 10 is nearer 6 wide
-    EXPECT_EQ(closest_size(11, 13, measure), 11);
-    EXPECT_EQ(closest_size(12, 13, measure), 12);
+    constexpr w32layer::BaseUnits wanted{6, 13};
+    EXPECT_EQ(closest_size(8, 13, wanted, measure), 10);  // 10 and 11 both give 6 x 13; 10 is nearer 6 wide
+    EXPECT_EQ(closest_size(11, 13, wanted, measure), 11);
+    EXPECT_EQ(closest_size(12, 13, wanted, measure), 12);
+    EXPECT_EQ(closest_size(8, 13, {5, 11}, measure), 9);
 }
 
 }  // namespace
