@@ -63,8 +63,7 @@ void Screen::open(const display::WindowState &state, const std::vector<display::
     view->on_click_while_disabled = [this](HWND window) { bring_forward_for(window); };
     auto below = views_.find(stays_above(state, states));
     view->show();
-    bool dialog = state.class_name == "#32770";
-    hint_window_manager(*view, state.style, dialog, below != views_.end() ? below->second.get() : nullptr);
+    hint_window_manager(*view, state, below != views_.end() ? below->second.get() : nullptr);
     if (state.active)
         activate(*view);  // the window that takes the keys has the frame of the active window
     views_[state.handle] = std::move(view);

@@ -3,6 +3,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace w32layer::fltk {
@@ -27,6 +28,8 @@ enum : unsigned long {
 
 Atom motif_hints = None;
 Atom active_window = None;
+Atom window_state = None;
+Atom skip_task_bar = None;
 
 void set_motif_hints(Window window, DWORD style, bool dialog)
 {
@@ -80,15 +83,21 @@ void prepare_window_manager_hints()
 {
     motif_hints = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
     active_window = XInternAtom(fl_display, "_NET_ACTIVE_WINDOW", False);
+    window_state = XInternAtom(fl_display, "_NET_WM_STATE", False);
+    skip_task_bar = XInternAtom(fl_display, "_NET_WM_STATE_SKIP_TASKBAR", False);
 }
 
-void hint_window_manager(Fl_Window &window, DWORD style, bool dialog, Fl_Window *owner)
+void hint_window_manager(Fl_Window &window, const display::WindowState &state, Fl_Window *below)
 {
     Window xid = fl_xid(&window);
-    set_motif_hints(xid, style, dialog);
-    set_size_hints(window, style, dialog);
-    if (owner)
-        XSetTransientForHint(fl_display, xid, fl_xid(owner));
+    bool dialog = state.class_name == "#32770";
+    set_motif_hints(xid, state.style, dialog);
+    set_size_hints(window, state.style, dialog);
+    if (state.owner)
+        XChangeProperty(fl_display, xid, window_state, XA_ATOM, 32, PropModeAppend,
+                        reinterpret_cast<unsigned char *>(&skip_task_bar), 1);
+    if (below)
+        XSetTransientForHint(fl_display, xid, fl_xid(below));
 }
 
 void activate(Fl_Window &window)
