@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build}")
 runs=${2:-9}
-cmake --build "$build" --target velmor bare_fltk_window >/dev/null
+cmake --build "$build" --target velmor trandor pelvik zennick bare_fltk_window >/dev/null
 
 ARTIFACTS="$build/bench"
 source "$root/tests/gui/desktop.sh"
@@ -42,6 +42,10 @@ report() {
         "$(cut -d' ' -f1 <<<"$results" | median)" "$(cut -d' ' -f2 <<<"$results" | median)"
 }
 
-echo "median of $runs runs, each from the start of the process (xdotool looks every few ms)"
+echo "median of $runs runs, each from the start of the process; the programs on the simulated bus"
+echo "(xdotool looks for the window every few milliseconds)"
 report "bare FLTK window" "$build/bench/bare_fltk_window" bare
-report "Velmor (sim bus)" "$build/regulator/velmor" Message
+report "Velmor" "$build/regulator/velmor" Message
+report "Trandor" "$build/acquisition/trandor" Message
+report "Pelvik" "$build/bytetest/pelvik" "Test Bus CAN"
+report "Zennick" "$build/clicktest/zennick" "Lecture Ecriture QMX308"

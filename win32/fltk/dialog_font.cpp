@@ -25,6 +25,10 @@ int closest_size(int smallest, int largest, BaseUnits wanted, const MeasureFont 
         FontMeasures measures = measure(size);
         BaseUnits units = base_units_of(measures);
         double distance = std::abs(units.x - wanted.x) + std::abs(units.y - wanted.y);
+        // Base units only grow with the size: once past both wanted figures and further
+        // than the best, no larger size can come nearer. Each size measured is a font opened.
+        if (units.x > wanted.x && units.y > wanted.y && distance > best_distance)
+            break;
         double width_error = std::abs(measures.letters_width / 52 - wanted.x);
         if (size == smallest || distance < best_distance ||
             (distance == best_distance && width_error < best_width_error)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,17 @@ TEST(DialogFontTest, TheSizeIsTheOneWhoseBaseUnitsComeNearestSixByThirteen)
     EXPECT_EQ(closest_size(11, 13, wanted, measure), 11);
     EXPECT_EQ(closest_size(12, 13, wanted, measure), 12);
     EXPECT_EQ(closest_size(8, 13, {5, 11}, measure), 9);
+}
+
+TEST(DialogFontTest, NoSizeIsMeasuredPastTheOneThatCannotComeNearer)
+{
+    std::vector<int> measured;
+    auto measure = [&](int size) {
+        measured.push_back(size);
+        return FontMeasures{size * 31.0, size + 3};  // 10 px: 6 x 13
+    };
+    EXPECT_EQ(closest_size(6, 24, {6, 13}, measure), 10);
+    EXPECT_EQ(measured.back(), 11);  // 11 px is 7 x 14: past both, and further
 }
 
 }  // namespace
