@@ -1,0 +1,208 @@
+// The slcan back end against adapters that misbehave: silent, refusing, never acknowledging,
+// sending garbage, going away in the middle of a run; and a burst of frames both ways.
+#include "fake_adapter.h"
+#include "probe_program.h"
+#include "record_codec.h"
+#include "slcan_back_end.h"
+#include "slcan_codec.h"
+
+#include <lorvex.h>
+#include <w32layer/headless.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using lorvex::Frame;
+using program_tests::FakeAdapter;
+using Line = FakeAdapter::Line;
+
+Frame numbered(int i)
+{
+    Frame f;
+    f.id = 0x100 + (i & 0xFF);
+    f.length = 4;
+    for (int b = 0; b < 4; b++)
+        f.data[b] = static_cast<std::uint8_t>(i >> (8 * b));
+    return f;
+}
+
+// The back end made as the library makes it, with what it delivers and reports kept.
+class SlcanBackEndTest : public ::testing::TestWithParam<Line> {
+protected:
+    std::unique_ptr<lorvex::BackEnd> make(const std::string &bus)
+    {
+        return lorvex::make_slcan_back_end(
+            {bus.substr(std::string("slcan:").size()),
+             [this](const Frame &f) {
+                 std::lock_guard lock(mutex);
+                 delivered.push_back(f);
+             },
+             lorvex::layer_clock(),
+             [this](const std::string &line) {
+                 std::lock_guard lock(mutex);
+                 reports.push_back(line);
+             }});
+    }
+    std::vector<Frame> delivered_within(std::size_t count, std::chrono::milliseconds limit)
+    {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                if (delivered.size() >= count || std::chrono::steady_clock::now() > deadline)
+                    return delivered;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    std::vector<std::string> reported()
+    {
+        std::lock_guard lock(mutex);
+        return reports;
+    }
+
+    std::mutex mutex;
+    std::vector<Frame> delivered;
+    std::vector<std::string> reports;
+};
+
+TEST_P(SlcanBackEndTest, ASilentAdapterFailsTheLoadWithinSeconds)
+{
+    FakeAdapter adapter(GetParam(), {.answers = false});
+    auto back_end = make(adapter.bus());
+    auto started = std::chrono::steady_clock::now();
+    std::optional<std::string> why = back_end->claim();
+    auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("the adapter does not answer"), std::string::npos) << *why;
+    EXPECT_LT(took, 3s);
+    EXPECT_TRUE(adapter.released_within(2s));   // the line is given back
+}
+
+TEST_P(SlcanBackEndTest, SetsTheBitrateAskedFor)
+{
+    FakeAdapter adapter(GetParam());
+    auto back_end = make(adapter.bus() + "@125k");
+    ASSERT_EQ(back_end->claim(), std::nullopt);
+    ASSERT_TRUE(back_end->open());
+    back_end->close();
+    back_end->release();
+    EXPECT_EQ(adapter.commands(), (std::vector<std::string>{"C", "S4", "O", "C"}));
+}
+
+TEST_P(SlcanBackEndTest, WorksWithAnAdapterThatNeverAcknowledges)
+{
+    FakeAdapter adapter(GetParam(), {.acknowledges = false});
+    auto back_end = make(adapter.bus());
+    ASSERT_EQ(back_end->claim(), std::nullopt);
+    ASSERT_TRUE(back_end->open());
+    std::vector<Frame> sent;
+    for (int i = 0; i < 200; i++) {
+        sent.push_back(numbered(i));
+        EXPECT_TRUE(back_end->send(sent.back()));
+    }
+    EXPECT_EQ(adapter.frames(sent.size(), 5s), sent);
+    back_end->close();
+    back_end->release();
+}
+
+TEST_P(SlcanBackEndTest, GarbageLinesDeliverNothingAndAreCounted)
+{
+    FakeAdapter adapter(GetParam());
+    auto back_end = make(adapter.bus());
+    ASSERT_EQ(back_end->claim(), std::nullopt);
+    ASSERT_TRUE(back_end->open());
+    std::string garbage;
+    for (int i = 0; i < 100; i++)
+        garbage += "t12F2ZZ61\rt12F9000000000000000000\rt12F201\rx\rT1ABC1\r\x01\xFF garbage\r";
+    garbage += "t12F20161t12F20161\r";   // a missing CR runs two lines together
+    adapter.send_bytes(garbage);
+    adapter.send_bytes("t1AF133\r");
+    std::vector<Frame> got = delivered_within(1, 5s);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, 0x1AFu);
+    back_end->close();
+    back_end->release();
+    std::vector<std::string> lines = reported();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("sent a line that is not a frame; such lines are dropped"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("sent 601 line(s) that are not frames"), std::string::npos) << lines[1];
+}
+
+TEST_P(SlcanBackEndTest, AnAdapterGoneIsReportedOnceAndLaterSendsFail)
+{
+    FakeAdapter adapter(GetParam());
+    auto back_end = make(adapter.bus());
+    ASSERT_EQ(back_end->claim(), std::nullopt);
+    ASSERT_TRUE(back_end->open());
+    adapter.send(numbered(1));
+    adapter.send(numbered(2));
+    ASSERT_EQ(delivered_within(2, 5s).size(), 2u);
+    adapter.vanish();
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (reported().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    for (int i = 0; i < 5; i++)
+        EXPECT_FALSE(back_end->send(numbered(i)));
+    EXPECT_FALSE(back_end->open());
+    back_end->close();
+    back_end->release();
+    std::vector<std::string> lines = reported();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is gone ("), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("frames sent from now on are dropped"), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(OverEachLine, SlcanBackEndTest, ::testing::Values(Line::pty, Line::tcp),
+                         [](const ::testing::TestParamInfo<Line> &info) {
+                             return std::string(info.param == Line::pty ? "pty" : "tcp");
+                         });
+
+// The burst through the five functions: every frame, once, in order, with one notification.
+TEST(SlcanBurst, AHundredThousandFramesEachWayOverTcpNoneLostNoneTwice)
+{
+    constexpr int count = 100'000;
+    FakeAdapter adapter(Line::tcp);
+    setenv("LORVEX_BUS", adapter.bus().c_str(), 1);
+    unsetenv("LORVEX_TRACE");
+    {
+        w32layer::headless::Session probe(probe_program::entry, w32layer::ClockKind::real_clock);
+        ASSERT_EQ(probe_program::seen.open_result, 0);
+
+        std::vector<Frame> burst;
+        std::string bytes;
+        for (int i = 0; i < count; i++) {
+            burst.push_back(numbered(i));
+            bytes += lorvex::slcan::encode(burst.back());
+        }
+        std::thread sender([&] { adapter.send_bytes(bytes); });
+        for (const Frame &f : burst) {
+            lorvex::Record record = lorvex::frame_to_record(f);
+            ASSERT_EQ(CAN_SendMessage(reinterpret_cast<CanMessage *>(record.data())), 0);
+        }
+        sender.join();
+        EXPECT_EQ(adapter.frames(count, 30s), burst);
+
+        auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (probe_program::seen.notifications < count && std::chrono::steady_clock::now() < deadline) {
+            probe.settle();
+            std::this_thread::sleep_for(5ms);
+        }
+        probe.settle();
+        EXPECT_EQ(probe_program::seen.notifications, count);
+        ASSERT_EQ(probe_program::seen.fetched.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; i++) {
+            lorvex::Record expected = lorvex::frame_to_record(burst[i]);
+            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), probe_program::seen.fetched[i].begin()))
+                << "frame " << i;
+        }
+    }
+    unsetenv("LORVEX_BUS");
+}
+
+}  // namespace
