@@ -9,6 +9,7 @@
 #include "record_codec.h"
 #include "simulated_module.h"
 #include "test_bus.h"
+#include "test_frames.h"
 
 #include <lorvex.h>
 #include <w32layer/headless.h>
@@ -33,34 +34,22 @@ namespace {
 
 using namespace std::chrono_literals;
 using lorvex::Frame;
+using program_tests::any_frame;
 using program_tests::FakeAdapter;
 using w32layer::ClockKind;
 using w32layer::headless::Session;
 
 constexpr auto limit = 5s;
 
-Frame frame(std::uint32_t id, bool extended, bool rtr, std::initializer_list<std::uint8_t> data, int length = -1)
-{
-    Frame f;
-    f.id = id;
-    f.extended = extended;
-    f.rtr = rtr;
-    f.length = static_cast<std::uint8_t>(length < 0 ? data.size() : length);
-    int i = 0;
-    for (std::uint8_t byte : data)
-        f.data[i++] = byte;
-    return f;
-}
-
 const std::vector<Frame> every_kind = {
-    frame(0x000, false, false, {}),
-    frame(0x12F, false, false, {0x01, 0x61}),
-    frame(0x7FF, false, false, {1, 2, 3, 4, 5, 6, 7, 8}),
-    frame(0x53F, false, false, {0xFF, 0x0F, 0x00, 0x08, 0x00, 0x08, 0x00, 0x08}),
-    frame(0x1ABCDEF0, true, false, {0x11, 0x22, 0x33}),
-    frame(0x1FFFFFFF, true, false, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x00, 0x99}),
-    frame(0x123, false, true, {}, 4),
-    frame(0x00000001, true, true, {}, 0),
+    any_frame(0x000, false, false, {}),
+    any_frame(0x12F, false, false, {0x01, 0x61}),
+    any_frame(0x7FF, false, false, {1, 2, 3, 4, 5, 6, 7, 8}),
+    any_frame(0x53F, false, false, {0xFF, 0x0F, 0x00, 0x08, 0x00, 0x08, 0x00, 0x08}),
+    any_frame(0x1ABCDEF0, true, false, {0x11, 0x22, 0x33}),
+    any_frame(0x1FFFFFFF, true, false, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x00, 0x99}),
+    any_frame(0x123, false, true, {}, 4),
+    any_frame(0x00000001, true, true, {}, 0),
 };
 
 // The far end of a back end: the bus as another node sees it.
@@ -335,7 +324,7 @@ TEST_P(BackEndContract, EachOfManyFramesIsOneNotificationAndOneFetchInOrder)
     constexpr int count = 2000;
     std::vector<Frame> sent;
     for (int i = 0; i < count; i++)
-        sent.push_back(frame(0x200 + i % 0x100, false, false, {std::uint8_t(i >> 8), std::uint8_t(i)}));
+        sent.push_back(any_frame(0x200 + i % 0x100, false, false, {std::uint8_t(i >> 8), std::uint8_t(i)}));
     for (const Frame &f : sent)
         bench->put(f);
     wait_for_notifications(count);
@@ -353,7 +342,7 @@ TEST_P(BackEndContract, TheModuleAnswersEachRequestOnceInOrder)
     modules::SimulatedModule module(0us);   // plays the module where the bus has none
     std::vector<Frame> expected;
     for (std::uint8_t value : {0x11, 0x22, 0x33}) {
-        for (const Frame &request : {frame(0x51F, false, false, {value}), frame(0x11F, false, false, {0x01, 0x61})}) {
+        for (const Frame &request : {any_frame(0x51F, false, false, {value}), any_frame(0x11F, false, false, {0x01, 0x61})}) {
             send(request);
             if (!bench->carries_any_frame())
                 continue;
@@ -362,7 +351,7 @@ TEST_P(BackEndContract, TheModuleAnswersEachRequestOnceInOrder)
             if (std::optional<Frame> reply = module.receive(taken.back(), 0us))
                 bench->put(*reply);
         }
-        expected.push_back(frame(0x19F, false, false, {value}));
+        expected.push_back(any_frame(0x19F, false, false, {value}));
         wait_for_notifications(static_cast<int>(expected.size()));
     }
     probe->settle();

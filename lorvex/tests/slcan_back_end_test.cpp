@@ -1,5 +1,6 @@
 // The slcan back end against adapters that misbehave: silent, refusing, never acknowledging,
 // sending garbage, going away in the middle of a run; and a burst of frames both ways.
+#include "back_end_recorder.h"
 #include "fake_adapter.h"
 #include "probe_program.h"
 #include "record_codec.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -31,44 +31,13 @@ Frame numbered(int i)
     return f;
 }
 
-// The back end made as the library makes it, with what it delivers and reports kept.
 class SlcanBackEndTest : public ::testing::TestWithParam<Line> {
 protected:
     std::unique_ptr<lorvex::BackEnd> make(const std::string &bus)
     {
-        return lorvex::make_slcan_back_end(
-            {bus.substr(std::string("slcan:").size()),
-             [this](const Frame &f) {
-                 std::lock_guard lock(mutex);
-                 delivered.push_back(f);
-             },
-             lorvex::layer_clock(),
-             [this](const std::string &line) {
-                 std::lock_guard lock(mutex);
-                 reports.push_back(line);
-             }});
+        return lorvex::make_slcan_back_end(recorder.context(bus.substr(std::string("slcan:").size())));
     }
-    std::vector<Frame> delivered_within(std::size_t count, std::chrono::milliseconds limit)
-    {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            {
-                std::lock_guard lock(mutex);
-                if (delivered.size() >= count || std::chrono::steady_clock::now() > deadline)
-                    return delivered;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-    std::vector<std::string> reported()
-    {
-        std::lock_guard lock(mutex);
-        return reports;
-    }
-
-    std::mutex mutex;
-    std::vector<Frame> delivered;
-    std::vector<std::string> reports;
+    back_end_tests::BackEndRecorder recorder;
 };
 
 TEST_P(SlcanBackEndTest, ASilentAdapterFailsTheLoadWithinSeconds)
@@ -123,12 +92,12 @@ TEST_P(SlcanBackEndTest, GarbageLinesDeliverNothingAndAreCounted)
     garbage += "t12F20161t12F20161\r";   // a missing CR runs two lines together
     adapter.send_bytes(garbage);
     adapter.send_bytes("t1AF133\r");
-    std::vector<Frame> got = delivered_within(1, 5s);
+    std::vector<Frame> got = recorder.delivered_within(1, 5s);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].id, 0x1AFu);
     back_end->close();
     back_end->release();
-    std::vector<std::string> lines = reported();
+    std::vector<std::string> lines = recorder.reported();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("sent a line that is not a frame; such lines are dropped"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("sent 601 line(s) that are not frames"), std::string::npos) << lines[1];
@@ -142,17 +111,15 @@ TEST_P(SlcanBackEndTest, AnAdapterGoneIsReportedOnceAndLaterSendsFail)
     ASSERT_TRUE(back_end->open());
     adapter.send(numbered(1));
     adapter.send(numbered(2));
-    ASSERT_EQ(delivered_within(2, 5s).size(), 2u);
+    ASSERT_EQ(recorder.delivered_within(2, 5s).size(), 2u);
     adapter.vanish();
-    auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (reported().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
+    recorder.reported_within(1, 5s);
     for (int i = 0; i < 5; i++)
         EXPECT_FALSE(back_end->send(numbered(i)));
     EXPECT_FALSE(back_end->open());
     back_end->close();
     back_end->release();
-    std::vector<std::string> lines = reported();
+    std::vector<std::string> lines = recorder.reported();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("is gone ("), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("frames sent from now on are dropped"), std::string::npos) << lines[0];

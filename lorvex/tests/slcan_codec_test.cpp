@@ -1,6 +1,7 @@
 // The slcan codec: the lines sent for every kind of frame, and what the adapter's byte stream
 // gives, including the lines that must never become frames.
 #include "candump.h"
+#include "test_frames.h"
 #include "slcan_codec.h"
 
 #include <gtest/gtest.h>
@@ -8,22 +9,10 @@
 namespace {
 
 using lorvex::Frame;
+using program_tests::any_frame;
 using lorvex::slcan::Answer;
 using lorvex::slcan::LineReader;
 using lorvex::slcan::Received;
-
-Frame frame(std::uint32_t id, bool extended, bool rtr, std::initializer_list<std::uint8_t> data, int length = -1)
-{
-    Frame f;
-    f.id = id;
-    f.extended = extended;
-    f.rtr = rtr;
-    f.length = static_cast<std::uint8_t>(length < 0 ? data.size() : length);
-    int i = 0;
-    for (std::uint8_t byte : data)
-        f.data[i++] = byte;
-    return f;
-}
 
 std::string shown(const std::vector<Received> &received)
 {
@@ -45,12 +34,12 @@ TEST(SlcanCodec, EachKindOfFrameGoesOutAsItsLineAndComesBackTheSame)
         const char *line;
     };
     const Case cases[] = {
-        {frame(0x12F, false, false, {0x01, 0x61}), "t12F20161\r"},
-        {frame(0x53F, false, false, {0xFF, 0x0F, 0, 8, 0, 8, 0, 8}), "t53F8FF0F000800080008\r"},
-        {frame(0x000, false, false, {}), "t0000\r"},
-        {frame(0x7FF, false, true, {}, 2), "r7FF2\r"},
-        {frame(0x1ABCDEF0, true, false, {0x11}), "T1ABCDEF0111\r"},
-        {frame(0x1FFFFFFF, true, true, {}, 8), "R1FFFFFFF8\r"},
+        {any_frame(0x12F, false, false, {0x01, 0x61}), "t12F20161\r"},
+        {any_frame(0x53F, false, false, {0xFF, 0x0F, 0, 8, 0, 8, 0, 8}), "t53F8FF0F000800080008\r"},
+        {any_frame(0x000, false, false, {}), "t0000\r"},
+        {any_frame(0x7FF, false, true, {}, 2), "r7FF2\r"},
+        {any_frame(0x1ABCDEF0, true, false, {0x11}), "T1ABCDEF0111\r"},
+        {any_frame(0x1FFFFFFF, true, true, {}, 8), "R1FFFFFFF8\r"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(lorvex::slcan::encode(c.frame), c.line);
@@ -61,9 +50,9 @@ TEST(SlcanCodec, EachKindOfFrameGoesOutAsItsLineAndComesBackTheSame)
 
 TEST(SlcanCodec, ReadsLowerCaseHexAndDropsTheAdaptersTimestamp)
 {
-    EXPECT_EQ(lorvex::slcan::decode("t1af2abcd"), frame(0x1AF, false, false, {0xAB, 0xCD}));
-    EXPECT_EQ(lorvex::slcan::decode("t1AF2ABCD1234"), frame(0x1AF, false, false, {0xAB, 0xCD}));
-    EXPECT_EQ(lorvex::slcan::decode("r12F0EA60"), frame(0x12F, false, true, {}));
+    EXPECT_EQ(lorvex::slcan::decode("t1af2abcd"), any_frame(0x1AF, false, false, {0xAB, 0xCD}));
+    EXPECT_EQ(lorvex::slcan::decode("t1AF2ABCD1234"), any_frame(0x1AF, false, false, {0xAB, 0xCD}));
+    EXPECT_EQ(lorvex::slcan::decode("r12F0EA60"), any_frame(0x12F, false, true, {}));
 }
 
 TEST(SlcanCodec, MalformedLinesAreNoFrame)

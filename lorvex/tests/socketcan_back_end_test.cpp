@@ -1,5 +1,6 @@
 // The socketcan back end over its seam: a full queue is waited out with a growing pause, for
 // a bounded time, and records that are not one classic frame are never delivered.
+#include "back_end_recorder.h"
 #include "socketcan_back_end.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -28,16 +28,7 @@ protected:
         ::setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
         peer = ends[1];
         back_end = lorvex::make_socketcan_back_end(
-            {"can0",
-             [this](const Frame &f) {
-                 std::lock_guard lock(mutex);
-                 delivered.push_back(f);
-             },
-             lorvex::layer_clock(),
-             [this](const std::string &line) {
-                 std::lock_guard lock(mutex);
-                 reports.push_back(line);
-             }},
+            recorder.context("can0"),
             [fd = ends[0]](const std::string &) -> std::variant<lorvex::UniqueFd, std::string> {
                 return lorvex::UniqueFd(fd);
             });
@@ -49,22 +40,9 @@ protected:
         back_end->release();
         ::close(peer);
     }
-    std::vector<std::string> reported()
-    {
-        std::lock_guard lock(mutex);
-        return reports;
-    }
-    std::size_t delivered_count()
-    {
-        std::lock_guard lock(mutex);
-        return delivered.size();
-    }
-
+    back_end_tests::BackEndRecorder recorder;   // outlives the back end that reports to it
     int peer = -1;
     std::unique_ptr<lorvex::BackEnd> back_end;
-    std::mutex mutex;
-    std::vector<Frame> delivered;
-    std::vector<std::string> reports;
 };
 
 Frame numbered(int i)
@@ -83,7 +61,7 @@ TEST_F(SocketCanBackEndTest, AFullQueueIsWaitedOutThenGivenUp)
     while (back_end->send(numbered(sent)))
         sent++;   // until the queue stays full past the retries
     ASSERT_GT(sent, 0);
-    EXPECT_TRUE(reported().empty());   // a full queue is no lost interface
+    EXPECT_TRUE(recorder.reported().empty());   // a full queue is no lost interface
 
     // A reader that comes within the retries lets the next send through.
     std::thread reader([this, sent] {
@@ -110,11 +88,9 @@ TEST_F(SocketCanBackEndTest, OnlyWholeClassicFramesAreDelivered)
     ASSERT_EQ(::write(peer, &too_long, sizeof too_long), 16);
     ASSERT_EQ(::write(peer, short_record, sizeof short_record), 8);
     ASSERT_EQ(::write(peer, &good, sizeof good), 16);
-    auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (delivered_count() < 1 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(20ms);
-    std::lock_guard lock(mutex);
+    recorder.delivered_within(1, 5s);
+    std::this_thread::sleep_for(20ms);   // anything delivered after the good frame shows too
+    std::vector<Frame> delivered = recorder.delivered_within(1, 0ms);
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0].id, 0x1AFu);
 }
@@ -125,7 +101,7 @@ TEST_F(SocketCanBackEndTest, AnInterfaceGoneIsReportedOnceAndSendsFail)
     peer = -1;
     EXPECT_FALSE(back_end->send(numbered(1)));
     EXPECT_FALSE(back_end->send(numbered(2)));
-    std::vector<std::string> lines = reported();
+    std::vector<std::string> lines = recorder.reported();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("the CAN interface can0 is gone"), std::string::npos) << lines[0];
 }

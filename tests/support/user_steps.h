@@ -5,7 +5,7 @@
 
 #include <w32layer/headless.h>
 
-#include "frame.h"
+#include "test_frames.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -25,8 +25,5 @@ void expect_boxes(w32layer::headless::Session &session, const std::vector<Expect
 
 // The frames sent since the test bus was reset, as candump writes them.
 std::vector<std::string> sent_texts();
-
-// A standard data frame.
-lorvex::Frame data_frame(std::uint32_t id, std::initializer_list<std::uint8_t> data);
 
 }  // namespace program_tests

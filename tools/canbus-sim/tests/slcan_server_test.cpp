@@ -4,6 +4,8 @@
 #include "slcan_peer.h"
 #include "slcan_server.h"
 
+#include "test_frames.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -14,18 +16,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using program_tests::data_frame;
 using program_tests::SlcanPeer;
-
-lorvex::Frame frame(std::uint32_t id, std::initializer_list<std::uint8_t> data)
-{
-    lorvex::Frame f;
-    f.id = id;
-    f.length = static_cast<std::uint8_t>(data.size());
-    int i = 0;
-    for (std::uint8_t byte : data)
-        f.data[i++] = byte;
-    return f;
-}
 
 // The server on a thread of its own, stopped through its pipe.
 class RunningServer {
@@ -76,12 +68,12 @@ TEST(SlcanServer, ClientsShareOneBusWithTheModule)
     SlcanPeer b = opened_client(server.port());
     SlcanPeer closed = SlcanPeer::connect(server.port());
 
-    a.send(frame(0x51F, {0x3C}));
-    EXPECT_EQ(b.frames(1, 2s), (std::vector<lorvex::Frame>{frame(0x51F, {0x3C})}));
-    b.send(frame(0x11F, {0x01, 0x61}));
+    a.send(data_frame(0x51F, {0x3C}));
+    EXPECT_EQ(b.frames(1, 2s), (std::vector<lorvex::Frame>{data_frame(0x51F, {0x3C})}));
+    b.send(data_frame(0x11F, {0x01, 0x61}));
     // a sees b's request and the module's reply; b only the reply.
-    EXPECT_EQ(a.frames(2, 2s), (std::vector<lorvex::Frame>{frame(0x11F, {0x01, 0x61}), frame(0x19F, {0x3C})}));
-    EXPECT_EQ(b.frames(1, 2s), (std::vector<lorvex::Frame>{frame(0x19F, {0x3C})}));
+    EXPECT_EQ(a.frames(2, 2s), (std::vector<lorvex::Frame>{data_frame(0x11F, {0x01, 0x61}), data_frame(0x19F, {0x3C})}));
+    EXPECT_EQ(b.frames(1, 2s), (std::vector<lorvex::Frame>{data_frame(0x19F, {0x3C})}));
     EXPECT_TRUE(closed.frames(1, 100ms).empty());
 }
 
@@ -89,7 +81,7 @@ TEST(SlcanServer, ShowsTheFramesItCarries)
 {
     RunningServer server;
     SlcanPeer a = opened_client(server.port());
-    a.send(frame(0x12F, {0x01, 0x61}));
+    a.send(data_frame(0x12F, {0x01, 0x61}));
     EXPECT_EQ(a.frames(1, 2s).size(), 1u);
     std::string log = server.stop();
     EXPECT_NE(log.find("canbus-sim: client 1 joined from 127.0.0.1:"), std::string::npos) << log;
@@ -104,7 +96,7 @@ TEST(CanbusSim, StopsCleanlyOnCtrlC)
     ASSERT_TRUE(listening);
     int port = std::stoi(listening->substr(listening->find("127.0.0.1:") + 10));
     SlcanPeer client = opened_client(port);
-    client.send(frame(0x12F, {0x01, 0x61}));
+    client.send(data_frame(0x12F, {0x01, 0x61}));
     EXPECT_EQ(client.frames(1, 2s).size(), 1u);
     EXPECT_TRUE(sim.wait_for_line("client 1  12F#0161", 2s));
     EXPECT_TRUE(sim.wait_for_line("module    1AF#", 2s));
