@@ -2,12 +2,14 @@
 // uses them as the programs do, on the real clock: the opening steps in order and the release,
 // frames of every kind both ways unchanged and in order, one notification per frame, and the
 // module's answers. Each back end runs with a far end of its own: the test back end's bench,
-// an slcan adapter on a pty and over TCP, the socketcan back end over a socketpair, and a real
-// CAN interface where the system has one.
+// an slcan adapter on a pty and over TCP, another client of the bus simulator, the socketcan
+// back end over a socketpair, and a real CAN interface where the system has one.
+#include "bus_simulator_thread.h"
 #include "fake_adapter.h"
 #include "probe_program.h"
 #include "record_codec.h"
 #include "simulated_module.h"
+#include "slcan_peer.h"
 #include "test_bus.h"
 #include "test_frames.h"
 
@@ -43,7 +45,7 @@ constexpr auto limit = 5s;
 
 const std::vector<Frame> every_kind = {
     any_frame(0x000, false, false, {}),
-    any_frame(0x12F, false, false, {0x01, 0x61}),
+    any_frame(0x12F, false, false, {0x01, 0x62}),   // no request the module knows
     any_frame(0x7FF, false, false, {1, 2, 3, 4, 5, 6, 7, 8}),
     any_frame(0x53F, false, false, {0xFF, 0x0F, 0x00, 0x08, 0x00, 0x08, 0x00, 0x08}),
     any_frame(0x1ABCDEF0, true, false, {0x11, 0x22, 0x33}),
@@ -60,6 +62,8 @@ public:
     virtual std::string bus() = 0;
     // Whether another node can put any frame on the bus and see every frame sent.
     virtual bool carries_any_frame() const { return true; }
+    // Whether the simulated module is on the bus (else the test plays it).
+    virtual bool has_module() const { return false; }
     virtual void put(const Frame &) {}
     virtual std::vector<Frame> taken(std::size_t count) = 0;
     // Checks what the far end saw of the opening steps, then of the release.
@@ -71,7 +75,27 @@ class SimBench final : public Bench {
 public:
     std::string bus() override { return "sim"; }
     bool carries_any_frame() const override { return false; }
+    bool has_module() const override { return true; }
     std::vector<Frame> taken(std::size_t) override { return {}; }
+};
+
+// slcan over TCP to the bus simulator, another client of which is the far end.
+class BusSimulatorBench final : public Bench {
+public:
+    BusSimulatorBench() : simulator_(true), peer_(program_tests::SlcanPeer::connect(simulator_.port()))
+    {
+        peer_.write("O\r");
+        if (!peer_.answered(1, limit))
+            throw std::runtime_error("the bus simulator does not answer");
+    }
+    std::string bus() override { return simulator_.bus(); }
+    bool has_module() const override { return true; }
+    void put(const Frame &f) override { peer_.send(f); }
+    std::vector<Frame> taken(std::size_t count) override { return peer_.frames(count, limit); }
+
+private:
+    program_tests::BusSimulatorThread simulator_;
+    program_tests::SlcanPeer peer_;
 };
 
 class TestBusBench final : public Bench {
@@ -342,9 +366,10 @@ TEST_P(BackEndContract, TheModuleAnswersEachRequestOnceInOrder)
     modules::SimulatedModule module(0us);   // plays the module where the bus has none
     std::vector<Frame> expected;
     for (std::uint8_t value : {0x11, 0x22, 0x33}) {
-        for (const Frame &request : {any_frame(0x51F, false, false, {value}), any_frame(0x11F, false, false, {0x01, 0x61})}) {
+        for (const Frame &request :
+             {any_frame(0x51F, false, false, {value}), any_frame(0x11F, false, false, {0x01, 0x61})}) {
             send(request);
-            if (!bench->carries_any_frame())
+            if (bench->has_module())
                 continue;
             std::vector<Frame> taken = bench->taken(1);
             ASSERT_EQ(taken.size(), 1u);
@@ -364,6 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BenchKind{"test", [] { return std::make_unique<TestBusBench>(); }},
                       BenchKind{"slcan_pty", [] { return std::make_unique<SlcanBench>(FakeAdapter::Line::pty); }},
                       BenchKind{"slcan_tcp", [] { return std::make_unique<SlcanBench>(FakeAdapter::Line::tcp); }},
+                      BenchKind{"slcan_bus_simulator", [] { return std::make_unique<BusSimulatorBench>(); }},
                       BenchKind{"socketcan_seqpacket",
                                 [] { return std::make_unique<SocketpairBench>(SOCK_SEQPACKET); }},
                       BenchKind{"socketcan_dgram", [] { return std::make_unique<SocketpairBench>(SOCK_DGRAM); }},

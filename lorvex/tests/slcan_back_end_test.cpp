@@ -1,17 +1,20 @@
 // The slcan back end against adapters that misbehave: silent, refusing, never acknowledging,
 // sending garbage, going away in the middle of a run; and a burst of frames both ways.
 #include "back_end_recorder.h"
+#include "bus_simulator_thread.h"
 #include "fake_adapter.h"
 #include "probe_program.h"
 #include "record_codec.h"
 #include "slcan_back_end.h"
 #include "slcan_codec.h"
+#include "slcan_peer.h"
 
 #include <lorvex.h>
 #include <w32layer/headless.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -51,6 +54,21 @@ TEST_P(SlcanBackEndTest, ASilentAdapterFailsTheLoadWithinSeconds)
     EXPECT_NE(why->find("the adapter does not answer"), std::string::npos) << *why;
     EXPECT_LT(took, 3s);
     EXPECT_TRUE(adapter.released_within(2s));   // the line is given back
+}
+
+TEST_P(SlcanBackEndTest, ARefusedBitrateFailsTheLoadAndARefusedOpenTheBus)
+{
+    {
+        FakeAdapter adapter(GetParam(), {.refuses = "S6"});
+        std::optional<std::string> why = make(adapter.bus())->claim();
+        ASSERT_TRUE(why);
+        EXPECT_NE(why->find("the adapter refuses the bitrate (S6)"), std::string::npos) << *why;
+    }
+    FakeAdapter adapter(GetParam(), {.refuses = "O"});
+    auto back_end = make(adapter.bus());
+    ASSERT_EQ(back_end->claim(), std::nullopt);
+    EXPECT_FALSE(back_end->open());
+    back_end->release();
 }
 
 TEST_P(SlcanBackEndTest, SetsTheBitrateAskedFor)
@@ -131,11 +149,12 @@ INSTANTIATE_TEST_SUITE_P(OverEachLine, SlcanBackEndTest, ::testing::Values(Line:
                          });
 
 // The burst through the five functions: every frame, once, in order, with one notification.
-TEST(SlcanBurst, AHundredThousandFramesEachWayOverTcpNoneLostNoneTwice)
+// `put` writes the far end's lines, `taken` waits for what the far end got.
+void burst_both_ways(const std::string &bus, const std::function<void(const std::string &)> &put,
+                     const std::function<std::vector<Frame>(std::size_t)> &taken)
 {
     constexpr int count = 100'000;
-    FakeAdapter adapter(Line::tcp);
-    setenv("LORVEX_BUS", adapter.bus().c_str(), 1);
+    setenv("LORVEX_BUS", bus.c_str(), 1);
     unsetenv("LORVEX_TRACE");
     {
         w32layer::headless::Session probe(probe_program::entry, w32layer::ClockKind::real_clock);
@@ -147,13 +166,13 @@ TEST(SlcanBurst, AHundredThousandFramesEachWayOverTcpNoneLostNoneTwice)
             burst.push_back(numbered(i));
             bytes += lorvex::slcan::encode(burst.back());
         }
-        std::thread sender([&] { adapter.send_bytes(bytes); });
+        std::thread sender([&] { put(bytes); });
         for (const Frame &f : burst) {
             lorvex::Record record = lorvex::frame_to_record(f);
             ASSERT_EQ(CAN_SendMessage(reinterpret_cast<CanMessage *>(record.data())), 0);
         }
         sender.join();
-        EXPECT_EQ(adapter.frames(count, 30s), burst);
+        EXPECT_EQ(taken(count), burst);
 
         auto deadline = std::chrono::steady_clock::now() + 30s;
         while (probe_program::seen.notifications < count && std::chrono::steady_clock::now() < deadline) {
@@ -170,6 +189,25 @@ TEST(SlcanBurst, AHundredThousandFramesEachWayOverTcpNoneLostNoneTwice)
         }
     }
     unsetenv("LORVEX_BUS");
+}
+
+TEST(SlcanBurst, AHundredThousandFramesEachWayOverTcpNoneLostNoneTwice)
+{
+    FakeAdapter adapter(Line::tcp);
+    burst_both_ways(
+        adapter.bus(), [&](const std::string &bytes) { adapter.send_bytes(bytes); },
+        [&](std::size_t count) { return adapter.frames(count, 30s); });
+}
+
+TEST(SlcanBurst, AHundredThousandFramesEachWayThroughTheBusSimulator)
+{
+    program_tests::BusSimulatorThread simulator(true);
+    program_tests::SlcanPeer peer = program_tests::SlcanPeer::connect(simulator.port());
+    peer.write("O\r");
+    ASSERT_TRUE(peer.answered(1, 5s));
+    burst_both_ways(
+        simulator.bus(), [&](const std::string &bytes) { peer.write(bytes); },
+        [&](std::size_t count) { return peer.frames(count, 30s); });
 }
 
 }  // namespace

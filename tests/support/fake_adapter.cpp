@@ -139,7 +139,7 @@ void FakeAdapter::take(const char *bytes, std::size_t count)
             } else {
                 commands_.push_back(line_so_far_);
                 if (behaviour_.answers)
-                    answers += '\r';
+                    answers += line_so_far_ == behaviour_.refuses ? '\a' : '\r';
             }
             line_so_far_.clear();
         }

@@ -21,6 +21,7 @@ public:
     struct Behaviour {
         bool answers = true;        // CR to each command; a silent adapter answers nothing
         bool acknowledges = true;   // z/Z after each frame sent; some adapters never do
+        const char *refuses = "";   // a command answered with BELL, e.g. "S6" or "O"
     };
 
     explicit FakeAdapter(Line line, Behaviour behaviour);

@@ -1,56 +1,20 @@
 // The simulator over TCP: clients joined as slcan adapters exchange frames with each other
 // and the module, and the executable stops cleanly on Ctrl+C.
+#include "bus_simulator_thread.h"
 #include "child_process.h"
 #include "slcan_peer.h"
-#include "slcan_server.h"
 
 #include "test_frames.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sstream>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
 using program_tests::data_frame;
 using program_tests::SlcanPeer;
-
-// The server on a thread of its own, stopped through its pipe.
-class RunningServer {
-public:
-    RunningServer() : server_("127.0.0.1", "0", log_, false)
-    {
-        if (::pipe(stop_) != 0)
-            throw std::runtime_error("pipe");
-        thread_ = std::thread([this] { server_.run(stop_[0]); });
-    }
-    ~RunningServer()
-    {
-        stop();
-        ::close(stop_[0]);
-        ::close(stop_[1]);
-    }
-    int port() const { return server_.port(); }
-    // Stops it; what it showed.
-    std::string stop()
-    {
-        if (thread_.joinable()) {
-            [[maybe_unused]] ssize_t ignored = ::write(stop_[1], "x", 1);
-            thread_.join();
-        }
-        return log_.str();
-    }
-
-private:
-    std::ostringstream log_;
-    canbus_sim::SlcanServer server_;
-    int stop_[2];
-    std::thread thread_;
-};
 
 SlcanPeer opened_client(int port)
 {
@@ -63,7 +27,7 @@ SlcanPeer opened_client(int port)
 
 TEST(SlcanServer, ClientsShareOneBusWithTheModule)
 {
-    RunningServer server;
+    program_tests::BusSimulatorThread server;
     SlcanPeer a = opened_client(server.port());
     SlcanPeer b = opened_client(server.port());
     SlcanPeer closed = SlcanPeer::connect(server.port());
@@ -79,7 +43,7 @@ TEST(SlcanServer, ClientsShareOneBusWithTheModule)
 
 TEST(SlcanServer, ShowsTheFramesItCarries)
 {
-    RunningServer server;
+    program_tests::BusSimulatorThread server;
     SlcanPeer a = opened_client(server.port());
     a.send(data_frame(0x12F, {0x01, 0x61}));
     EXPECT_EQ(a.frames(1, 2s).size(), 1u);
