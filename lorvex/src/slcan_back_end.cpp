@@ -7,7 +7,6 @@
 #include "slcan_setting.h"
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 
 namespace lorvex {
@@ -98,17 +97,15 @@ private:
         {
             // An answer that came before the command is not its answer.
             std::lock_guard lock(mutex_);
-            answers_.clear();
+            answer_.reset();
+            awaiting_answer_ = true;
         }
-        if (!put(text + "\r"))
-            return std::nullopt;
+        bool written = put(text + "\r");
         std::unique_lock lock(mutex_);
-        if (!answered_.wait_for(lock, slcan_answer_limit, [this] { return !answers_.empty() || gone_; }) ||
-            answers_.empty())
-            return std::nullopt;
-        slcan::Answer answer = answers_.front();
-        answers_.pop_front();
-        return answer;
+        bool answered = written && answered_.wait_for(lock, slcan_answer_limit,
+                                                      [this] { return answer_ || gone_; });
+        awaiting_answer_ = false;
+        return answered ? answer_ : std::nullopt;
     }
 
     // The adapter's bytes, on the reader's thread.
@@ -119,9 +116,11 @@ private:
             lines_.feed(std::string_view(reinterpret_cast<const char *>(bytes), count));
         bool first_malformed = lines_.malformed() > 0 && !malformed_reported_;
         malformed_reported_ = malformed_reported_ || first_malformed;
+        // Some adapters answer a sent frame with CR too: only a waiting command takes answers.
         for (const slcan::Received &item : received)
-            if (const slcan::Answer *answer = std::get_if<slcan::Answer>(&item); answer && *answer != slcan::Answer::sent)
-                answers_.push_back(*answer);
+            if (const slcan::Answer *answer = std::get_if<slcan::Answer>(&item);
+                answer && *answer != slcan::Answer::sent && awaiting_answer_ && !answer_)
+                answer_ = *answer;
         lock.unlock();
         answered_.notify_all();
         if (first_malformed)
@@ -151,7 +150,8 @@ private:
     std::condition_variable answered_;
     slcan::LineReader lines_;
     bool malformed_reported_ = false;
-    std::deque<slcan::Answer> answers_;
+    bool awaiting_answer_ = false;           // a command waits for its answer
+    std::optional<slcan::Answer> answer_;    // ... and this is it
     bool gone_ = false;
     std::unique_ptr<DescriptorReader> reader_;   // last: stopped before the rest goes
 };

@@ -87,8 +87,11 @@ public:
         can_frame record = to_record(frame);
         auto pause = 1ms;
         for (int attempt = 0; !gone(); attempt++) {
-            if (::write(socket_.get(), &record, sizeof record) == static_cast<ssize_t>(sizeof record))
+            ssize_t written = ::write(socket_.get(), &record, sizeof record);
+            if (written == static_cast<ssize_t>(sizeof record))
                 return true;
+            if (written >= 0)
+                return false;   // a record cut short: nothing to try again
             bool full = errno == ENOBUFS || errno == EAGAIN || errno == EWOULDBLOCK;
             if (errno == EINTR)
                 continue;

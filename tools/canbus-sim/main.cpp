@@ -52,6 +52,8 @@ int main(int argc, char **argv)
     action.sa_handler = ask_to_stop;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    // A terminal or pipe that goes away must not end the bus for the other clients.
+    ::signal(SIGPIPE, SIG_IGN);
 
     try {
         canbus_sim::SlcanServer server(address, port, std::cout, quiet);
