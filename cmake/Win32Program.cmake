@@ -26,15 +26,17 @@ function(program_resources target rc)
     set_target_properties(${target} PROPERTIES RES_FILE ${res})
 endfunction()
 
-# add_win32_program(<name> SOURCES <files...> RC <file.rc> [RC_DEPENDS <files...>]) defines
+# add_win32_program(<name> SOURCES <files...> [RC <file.rc> [RC_DEPENDS <files...>]]) defines
 #   <name>_program    the program's own code, for the executable and its tests
-#   <name>_resources  its compiled resources
+#   <name>_resources  its compiled resources, for a program that has an .rc
 #   <name>            the executable, which imports liblorvex.so at load time
 function(add_win32_program name)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "" "RC" "SOURCES;RC_DEPENDS")
     add_library(${name}_program OBJECT ${ARG_SOURCES})
     target_link_libraries(${name}_program PUBLIC canlink PRIVATE win32_program)
-    program_resources(${name}_resources ${ARG_RC} DEPENDS ${ARG_RC_DEPENDS})
+    if(ARG_RC)
+        program_resources(${name}_resources ${ARG_RC} DEPENDS ${ARG_RC_DEPENDS})
+    endif()
     add_executable(${name})
     link_program(${name} ${name})
 endfunction()
@@ -42,8 +44,8 @@ endfunction()
 # link_program(<executable> <name>): links the code and resources of program <name>, with
 # canlink before the library it imports (the linker keeps only libraries already needed).
 function(link_program executable name)
-    target_link_libraries(${executable} PRIVATE
-                          ${name}_program ${name}_resources canlink lorvex win32_main)
+    target_link_libraries(${executable} PRIVATE ${name}_program $<TARGET_NAME_IF_EXISTS:${name}_resources>
+                          canlink lorvex win32_main)
 endfunction()
 
 # add_import_test(<name>): checks that program <name> imports liblorvex.so and that, where the

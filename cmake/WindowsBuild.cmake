@@ -30,3 +30,8 @@ function(windows_program name folder)
 endfunction()
 
 windows_program(velmor regulator velmor.cpp velmor.rc)
+windows_program(trandor acquisition trandor.cpp trandor.rc)
+windows_program(pelvik bytetest pelvik.cpp pelvik.rc)
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/bytetest/pelvik.rc APPEND
+             PROPERTY OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/bytetest/icon/pelvik.ico)
+windows_program(zennick clicktest zennick.cpp)

@@ -56,11 +56,7 @@ protected:
 TEST_F(VelmorTest, SendsItsStartMessagesOneMillisecondApart)
 {
     start();
-    EXPECT_EQ(sent_texts(), (std::vector<std::string>{"01F#0141", "01F#0150", "51F#08"}));
-    std::vector<lorvex::test_bus::SentFrame> sent = lorvex::test_bus::sent();
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[1].at - sent[0].at, 1ms);
-    EXPECT_EQ(sent[2].at - sent[1].at, 1ms);
+    program_tests::expect_sent_one_millisecond_apart(*velmor, {"01F#0141", "01F#0150", "51F#08"});
 }
 
 TEST_F(VelmorTest, ARequestTravelsFromSetpointToOutputWord)
@@ -147,17 +143,7 @@ TEST_F(VelmorTest, HeatsOnlyWhileTheReadingIsStrictlyBelowTheSetpoint)
 TEST_F(VelmorTest, OnlyQuitterEndsItAndReleasesOnce)
 {
     start();
-    velmor->press_key(VK_ESCAPE);
-    velmor->click_close_box();
-    EXPECT_FALSE(velmor->finished());
-    EXPECT_EQ(lorvex::test_bus::calls().closes, 0);
-
-    velmor->click_button(IDC_QUIT);
-    ASSERT_TRUE(velmor->finished());
-    EXPECT_EQ(velmor->exit_code(), 0);
-    lorvex::test_bus::Calls calls = lorvex::test_bus::calls();
-    EXPECT_EQ(calls.closes, 1);
-    EXPECT_EQ(calls.driver_releases, 1);
+    program_tests::expect_only_quit_ends(*velmor, IDC_QUIT);
 }
 
 TEST_F(VelmorTest, TracesItsStartMessagesAsCandumpLines)

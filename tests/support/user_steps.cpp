@@ -21,12 +21,40 @@ void expect_boxes(w32layer::headless::Session &session, const std::vector<Expect
     EXPECT_TRUE(session.message_boxes().empty());
 }
 
+void expect_only_quit_ends(w32layer::headless::Session &session, int quit)
+{
+    session.press_key(VK_ESCAPE);
+    session.click_close_box();
+    EXPECT_FALSE(session.finished());
+    EXPECT_EQ(lorvex::test_bus::calls().closes, 0);
+
+    session.click_button(quit);
+    ASSERT_TRUE(session.finished());
+    EXPECT_EQ(session.exit_code(), 0);
+    lorvex::test_bus::Calls calls = lorvex::test_bus::calls();
+    EXPECT_EQ(calls.closes, 1);
+    EXPECT_EQ(calls.driver_releases, 1);
+}
+
 std::vector<std::string> sent_texts()
 {
     std::vector<std::string> texts;
     for (const lorvex::test_bus::SentFrame &sent : lorvex::test_bus::sent())
         texts.push_back(lorvex::candump_frame(sent.frame));
     return texts;
+}
+
+void expect_sent_one_millisecond_apart(const w32layer::headless::Session &session,
+                                       const std::vector<std::string> &frames)
+{
+    using namespace std::chrono_literals;
+    EXPECT_EQ(sent_texts(), frames);
+    std::vector<lorvex::test_bus::SentFrame> sent = lorvex::test_bus::sent();
+    for (std::size_t i = 1; i < sent.size(); i++)
+        EXPECT_EQ(sent[i].at - sent[i - 1].at, 1ms) << "before " << frames[i];
+    if (!sent.empty()) {
+        EXPECT_EQ(session.now() - sent.back().at, 1ms) << "after the last";
+    }
 }
 
 }  // namespace program_tests

@@ -28,7 +28,8 @@ RECT pixel_rect(int x, int y, int cx, int cy, front_end::BaseUnits units)
 
 // Creates the dialog, hidden, and its controls; null with a message in `error` when the
 // template names a class the layer does not have.
-HWND create_dialog(const DialogTemplate &dialog, HWND owner, DLGPROC procedure, std::string &error)
+HWND create_dialog(const DialogTemplate &dialog, HINSTANCE instance, HWND owner, DLGPROC procedure,
+                   std::string &error)
 {
     std::vector<WNDPROC> procedures;
     for (const DialogItemTemplate &item : dialog.items) {
@@ -47,6 +48,7 @@ HWND create_dialog(const DialogTemplate &dialog, HWND owner, DLGPROC procedure, 
     auto lock = lock_windows();
     Window window;
     window.owner = owner;
+    window.instance = instance;
     window.class_name = "#32770";
     window.procedure = dialog_window_procedure;
     window.style = dialog.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
@@ -59,6 +61,7 @@ HWND create_dialog(const DialogTemplate &dialog, HWND owner, DLGPROC procedure, 
         const DialogItemTemplate &item = dialog.items[i];
         Window control;
         control.parent = handle;
+        control.instance = instance;
         control.class_name = item.window_class;
         control.procedure = procedures[i];
         control.style = item.style | WS_CHILD;
@@ -112,7 +115,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND 
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return -1;
     }
-    HWND window = create_dialog(*dialog, owner, lpDialogFunc, error);
+    HWND window = create_dialog(*dialog, hInstance, owner, lpDialogFunc, error);
     if (!window) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return fail(error);

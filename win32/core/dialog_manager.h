@@ -9,8 +9,9 @@ namespace w32layer {
 // Calls the dialog's procedure; what it leaves alone gets the default dialog processing.
 LRESULT CALLBACK dialog_window_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
-// The dialog manager's keys for `dialog` and its controls: Esc, Enter and Tab. True when
-// `msg` was one of them and has been handled.
+// The dialog manager's keys for `dialog` and its controls: Esc, Enter, Tab and the
+// controls' '&' mnemonics (with Alt, or alone where the focus takes no characters). True
+// when `msg` was one of them and has been handled.
 bool is_dialog_message(HWND dialog, const MSG &msg);
 
 // The top-level window that a modal window opened for `window` belongs to; false when

@@ -1,6 +1,7 @@
 // What a front end (headless, or one that draws) tells the core and asks of it.
 #pragma once
 
+#include <w32layer/client_area.h>
 #include <w32layer/clock.h>
 
 #include <windows.h>
@@ -24,8 +25,12 @@ using BaseUnitsOf = std::function<BaseUnits(std::string_view font_name, int poin
 void set_base_units(BaseUnitsOf base_units);
 BaseUnits base_units(std::string_view font_name, int point_size);
 
-// Forgets the last program's windows, queue, quit state and keyboard state, and starts
-// the clock of `kind` at 0. Registered devices and resources stay.
+// The seams of client_area.h, as the core reads them.
+SIZE text_extent(std::string_view text);
+SIZE screen_size();
+
+// Forgets the last program's windows, classes, queue, quit state, keyboard and mouse state
+// and loaded icons, and starts the clock of `kind` at 0. Registered devices and resources stay.
 void reset_program_state(ClockKind kind);
 
 }  // namespace w32layer::front_end

@@ -63,6 +63,7 @@ struct Queue {
     std::condition_variable idle_changed;
     std::deque<MSG> posted;
     std::deque<MSG> input;
+    std::deque<std::function<void()>> sent;
     bool quit_pending = false;
     int quit_code = 0;
     bool wake_pending = false;
@@ -72,8 +73,12 @@ struct Queue {
 
     bool idle_locked() const
     {
-        return waiting && posted.empty() && input.empty() && !quit_pending && !wake_pending &&
-               !clock_control::action_due();
+        return waiting && nothing_queued() && !wake_pending;
+    }
+
+    bool nothing_queued() const
+    {
+        return sent.empty() && posted.empty() && input.empty() && !quit_pending && !clock_control::action_due();
     }
 };
 
@@ -94,7 +99,9 @@ MSG stamped(MSG msg)
 void reset()
 {
     Queue &q = queue();
+    std::deque<std::function<void()>> dropped;  // destroyed outside the lock
     std::lock_guard lock(q.mutex);
+    dropped.swap(q.sent);
     q.posted.clear();
     q.input.clear();
     q.quit_pending = false;
@@ -146,31 +153,52 @@ void wake()
     q.event.signal();
 }
 
-QueuedMessage wait()
+void send_work(std::function<void()> work)
+{
+    Queue &q = queue();
+    {
+        std::lock_guard lock(q.mutex);
+        q.sent.push_back(std::move(work));
+    }
+    q.event.signal();
+}
+
+QueuedMessage wait(const MadeUpMessage &when_empty)
 {
     Queue &q = queue();
     for (;;) {
         clock_control::run_due_actions();
+        std::function<void()> work;
         {
             std::lock_guard lock(q.mutex);
             // Drained before looking, so that a post from now on leaves the fd readable.
             q.event.drain();
-            if (!q.posted.empty()) {
+            if (!q.sent.empty()) {
+                work = std::move(q.sent.front());
+                q.sent.pop_front();
+            } else if (!q.posted.empty()) {
                 MSG msg = q.posted.front();
                 q.posted.pop_front();
                 return {msg, false};
-            }
-            if (!q.input.empty()) {
+            } else if (!q.input.empty()) {
                 MSG msg = q.input.front();
                 q.input.pop_front();
                 return {msg, true};
-            }
-            if (q.quit_pending) {
+            } else if (q.quit_pending) {
                 q.quit_pending = false;
                 return {stamped(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0, 0, {}}),
                         false};
             }
-            if (clock_control::action_due())
+        }
+        if (work) {
+            work();
+            continue;
+        }
+        if (std::optional<MSG> made_up = when_empty ? when_empty() : std::nullopt)
+            return {stamped(*made_up), false};
+        {
+            std::lock_guard lock(q.mutex);
+            if (!q.nothing_queued())
                 continue;
             q.wake_pending = false;
             q.waiting = true;

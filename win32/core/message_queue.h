@@ -1,11 +1,15 @@
 // The program thread's message queue. Any thread may post; the program thread waits for
-// messages; a front end waits for the program to be idle. Posted messages are taken first,
-// then the user's input, then WM_QUIT once the quit state is set.
+// messages; a front end waits for the program to be idle. Work sent by a front end runs
+// first, then posted messages are taken, then the user's input, then WM_QUIT once the quit
+// state is set, then the messages the program thread makes up when it has nothing else
+// (WM_PAINT).
 #pragma once
 
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 namespace w32layer::message_queue {
 
@@ -22,10 +26,16 @@ void post_input(const MSG &msg);
 void post_quit(int exit_code);
 // Asks the program thread to look again (an action fell due on the virtual clock).
 void wake();
+// Has the program thread run `work` while it waits for messages, as Windows has a window's
+// thread handle what other threads send to its windows. Any thread; returns at once.
+void send_work(std::function<void()> work);
+
+// Program thread: what to take when nothing is queued; called outside the queue's lock.
+using MadeUpMessage = std::function<std::optional<MSG>()>;
 
 // Program thread: the next message, blocking until there is one. On the virtual clock the
-// due actions run first, before it blocks.
-QueuedMessage wait();
+// due actions run first, before it blocks; sent work runs while it waits.
+QueuedMessage wait(const MadeUpMessage &when_empty);
 
 // Readable whenever the queue may have something for the program thread, so that a front
 // end with an event loop of its own can wait on it.

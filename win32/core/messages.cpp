@@ -1,6 +1,7 @@
 // Posting, sending and the program thread's message loop.
 #include "input_state.h"
 #include "message_queue.h"
+#include "painting.h"
 #include "window_table.h"
 
 #include <windows.h>
@@ -74,7 +75,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
         return -1;
     }
     for (;;) {
-        message_queue::QueuedMessage queued = message_queue::wait();
+        message_queue::QueuedMessage queued = message_queue::wait(pending_paint);
         if (queued.input) {
             track_key(queued.msg);
             auto lock = lock_windows();
@@ -88,7 +89,8 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
 
 BOOL WINAPI TranslateMessage(const MSG *lpMsg)
 {
-    if (!lpMsg || lpMsg->message != WM_KEYDOWN)
+    // A key pressed with Alt held comes as WM_SYSKEYDOWN and gives WM_SYSCHAR.
+    if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
         return FALSE;
     WPARAM key = lpMsg->wParam;
     WPARAM character = 0;
@@ -99,7 +101,8 @@ BOOL WINAPI TranslateMessage(const MSG *lpMsg)
         character = shift_down() ? key : key - 'A' + 'a';
     if (!character)
         return FALSE;
-    message_queue::post(MSG{lpMsg->hwnd, WM_CHAR, character, lpMsg->lParam, 0, {}});
+    UINT message = lpMsg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    message_queue::post(MSG{lpMsg->hwnd, message, character, lpMsg->lParam, 0, {}});
     return TRUE;
 }
 

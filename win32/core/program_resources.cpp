@@ -61,7 +61,8 @@ void register_program_resources(const unsigned char *res_file, std::size_t size)
     r.files.emplace_back(res_file, size);
 }
 
-std::optional<DialogTemplate> load_dialog_template(LPCSTR name, std::string &error)
+std::optional<std::span<const std::uint8_t>> find_program_resource(std::uint16_t type, LPCSTR name,
+                                                                   const char *what, std::string &error)
 {
     std::vector<std::span<const std::uint8_t>> files;
     {
@@ -69,7 +70,6 @@ std::optional<DialogTemplate> load_dialog_template(LPCSTR name, std::string &err
         std::lock_guard lock(r.mutex);
         files = r.files;
     }
-    std::string what = "dialog template " + describe(name);
     ResourceId id = resource_id(name);
     for (std::span<const std::uint8_t> file : files) {
         std::optional<std::vector<Resource>> resources = read_res_file(file, error);
@@ -77,15 +77,23 @@ std::optional<DialogTemplate> load_dialog_template(LPCSTR name, std::string &err
             error = "the program's resources are malformed: " + error;
             return std::nullopt;
         }
-        if (const Resource *found = find_resource(*resources, ResourceId(resource_type_dialog), id)) {
-            std::optional<DialogTemplate> dialog = parse_dialog_template(found->data, error);
-            if (!dialog)
-                error = what + " is malformed: " + error;
-            return dialog;
-        }
+        if (const Resource *found = find_resource(*resources, ResourceId(type), id))
+            return found->data;
     }
-    error = what + " is not in the program's resources";
+    error = std::string(what) + " " + describe(name) + " is not in the program's resources";
     return std::nullopt;
+}
+
+std::optional<DialogTemplate> load_dialog_template(LPCSTR name, std::string &error)
+{
+    std::optional<std::span<const std::uint8_t>> data =
+        find_program_resource(resource_type_dialog, name, "dialog template", error);
+    if (!data)
+        return std::nullopt;
+    std::optional<DialogTemplate> dialog = parse_dialog_template(*data, error);
+    if (!dialog)
+        error = "dialog template " + describe(name) + " is malformed: " + error;
+    return dialog;
 }
 
 }  // namespace w32layer

@@ -1,10 +1,14 @@
-// Windows as the program handles them: existence, enabling, texts, focus and destruction.
+// Windows as the program handles them: existence, enabling, texts, focus, destruction, and
+// what DefWindowProcA does with the messages a window procedure leaves to it.
+#include "painting.h"
 #include "text_copy.h"
 #include "window_manager.h"
 #include "window_table.h"
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace w32layer {
@@ -31,11 +35,33 @@ void destroy_tree(HWND window)
     remove_window(window);
 }
 
+// WM_SETICON: keeps the icon of that size and gives back the one it replaces.
+LRESULT set_icon(HWND handle, WPARAM size, LPARAM icon)
+{
+    auto lock = lock_windows();
+    Window *window = find_window(handle);
+    if (!window || (size != ICON_BIG && size != ICON_SMALL))
+        return 0;
+    HICON &kept = size == ICON_BIG ? window->big_icon : window->small_icon;
+    HICON previous = kept;
+    kept = reinterpret_cast<HICON>(icon);
+    return reinterpret_cast<LRESULT>(previous);
+}
+
 }  // namespace
 
-LRESULT CALLBACK default_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM)
+LRESULT CALLBACK default_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_ERASEBKGND:
+        return erase_background(window, reinterpret_cast<HDC>(wparam));
+    case WM_PAINT:
+        paint_nothing(window);
+        return 0;
+    case WM_SETICON:
+        return set_icon(window, wparam, lparam);
     case WM_SYSCOMMAND:
         if ((wparam & 0xFFF0) == SC_CLOSE)
             SendMessageA(window, WM_CLOSE, 0, 0);
@@ -72,6 +98,11 @@ void notify_parent(HWND control, WORD code)
 }  // namespace w32layer
 
 using namespace w32layer;
+
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    return default_window_procedure(hWnd, Msg, wParam, lParam);
+}
 
 BOOL WINAPI IsWindow(HWND hWnd)
 {
@@ -111,6 +142,23 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount)
         return copy_bounded("", lpString, nMaxCount);
     }
     return copy_bounded(window->text, lpString, nMaxCount);
+}
+
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex)
+{
+    auto lock = lock_windows();
+    Window *window = find_window(hWnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (nIndex != GWL_HINSTANCE) {
+        std::fprintf(stderr, "win32 layer: GetWindowLongA: only GWL_HINSTANCE is supported\n");
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    // A 32-bit program's module handle fits the LONG, as on Windows.
+    return static_cast<LONG>(reinterpret_cast<std::uintptr_t>(window->instance));
 }
 
 BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString)

@@ -5,8 +5,9 @@
 
 namespace w32layer {
 
-// What a window does with a message its procedure leaves alone: the close box gives
-// WM_CLOSE, and WM_CLOSE destroys the window.
+// What a window does with a message its procedure leaves alone (DefWindowProcA): the close
+// box gives WM_CLOSE, WM_CLOSE destroys the window, the background is erased with the class
+// brush, WM_PAINT makes the window valid; everything else gives 0.
 LRESULT CALLBACK default_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Gives `window` the keyboard focus within its top-level window.

@@ -2,6 +2,8 @@
 // state. One lock guards the table; it is never held while a window procedure runs.
 #pragma once
 
+#include <w32layer/client_area.h>
+
 #include <windows.h>
 
 #include <cstdint>
@@ -21,21 +23,38 @@ struct DialogState {
     UINT box_type = 0;  // the MB_ flags, for a message box
 };
 
+// What a window of a registered class has to paint, and what it has drawn.
+struct Canvas {
+    UINT class_style = 0;         // the CS_ flags of its class
+    HBRUSH background = nullptr;  // its class's brush, that erasing fills with
+    RECT update{};                // the update region (its bounding rectangle); empty when valid
+    bool erase = false;           // the update region's background is still to be erased
+    PaintRecord drawn;
+};
+
 struct Window {
     HWND handle = nullptr;
     HWND parent = nullptr;  // child windows: the window they sit in
     HWND owner = nullptr;   // top-level windows: the window they were opened for, if any
+    HINSTANCE instance = nullptr;  // the module it was created for
     std::string class_name; // built-in classes in upper case: "BUTTON", "EDIT", "STATIC", "#32770"
     WNDPROC procedure = nullptr;
     DWORD style = 0;
     DWORD ex_style = 0;
     int id = 0;
     std::string text;       // Windows-1252, as the program gave it
-    RECT rect{};            // pixels, in the parent's client area (the screen for top-level windows)
+    // Pixels. Child windows: their rectangle in the parent's client area. Top-level windows:
+    // their client area on the screen (the frame around it is the front end's to draw).
+    RECT rect{};
     HWND focus = nullptr;   // top-level windows: the child with the keyboard focus while active
     bool pressed = false;   // push buttons: held down by the mouse or the space bar
+    HICON big_icon = nullptr;    // set by WM_SETICON, for the front ends to show
+    HICON small_icon = nullptr;
+    HICON class_icon = nullptr;  // windows of a registered class: shown where WM_SETICON set none
+    HCURSOR class_cursor = nullptr;  // and shown over the client area
     bool destroying = false;
     std::optional<DialogState> dialog;
+    std::optional<Canvas> canvas;  // windows of a registered class, which paint themselves
 
     bool is_child() const { return (style & WS_CHILD) != 0; }
     bool enabled() const { return (style & WS_DISABLED) == 0; }

@@ -6,6 +6,7 @@
 #include "clock_control.h"
 #include "device_handles.h"
 #include "front_end.h"
+#include "icons.h"
 #include "message_queue.h"
 #include "window_table.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 namespace w32layer::headless {
 namespace {
@@ -86,6 +88,7 @@ HWND target_control(int id)
 
 constexpr LPARAM key_down_flags = 1;                  // repeat count 1
 constexpr LPARAM key_up_flags = 0xC0000001;           // released, was down, repeat count 1
+constexpr LPARAM alt_down_flag = 0x20000000;          // the context code: Alt is held
 
 }  // namespace
 
@@ -97,6 +100,8 @@ Session::Session(WinMainEntry entry, ClockKind kind) : clock_(kind)
         give_up("a session is already open; the layer holds one program at a time");
     front_end::reset_program_state(kind);
     front_end::set_base_units([](std::string_view, int) { return front_end::BaseUnits{6, 13}; });
+    front_end::set_text_extent([](std::string_view text) { return SIZE{8 * static_cast<LONG>(text.size()), 16}; });
+    front_end::set_screen_size(SIZE{1024, 768});
     program_ = std::thread([this, entry] {
         char command_line[] = "";
         exit_code_ = entry(front_end::program_instance(), nullptr, command_line, 1 /* SW_SHOWNORMAL */);
@@ -205,6 +210,25 @@ bool Session::is_enabled(HWND window) const
     return existing(window)->enabled();
 }
 
+std::optional<IconView> Session::window_icon(HWND window, WPARAM size) const
+{
+    HICON icon;
+    {
+        auto lock = lock_windows();
+        Window *found = existing(window);
+        icon = size == ICON_BIG ? found->big_icon : found->small_icon;
+    }
+    if (!icon)
+        return std::nullopt;
+    IconView view{icon, 0, 0, {}};
+    if (std::optional<IconImage> image = icon_image(icon)) {
+        view.width = image->width;
+        view.height = image->height;
+        view.pixels = std::move(image->pixels);
+    }
+    return view;
+}
+
 HWND Session::focus() const
 {
     auto lock = lock_windows();
@@ -230,6 +254,38 @@ std::vector<MessageBoxView> Session::message_boxes() const
     return boxes;
 }
 
+std::vector<DrawnTextView> Session::drawn_texts(HWND window) const
+{
+    {
+        auto lock = lock_windows();
+        existing(window);
+    }
+    std::vector<DrawnTextView> texts;
+    for (const Drawing &drawing : front_end::drawing_of(window))
+        if (const auto *text = std::get_if<DrawnText>(&drawing.shape))
+            texts.push_back({text->text, text->extent, text->layout, text->format});
+    return texts;
+}
+
+SIZE Session::client_size(HWND window) const
+{
+    {
+        auto lock = lock_windows();
+        existing(window);
+    }
+    return front_end::client_size(window);
+}
+
+WindowClassView Session::window_class(HWND window) const
+{
+    auto lock = lock_windows();
+    Window *found = existing(window);
+    if (!found->canvas)
+        throw std::invalid_argument("headless session: the window is of no registered class");
+    return {found->class_name, found->canvas->class_style, found->class_icon, found->class_cursor,
+            found->canvas->background};
+}
+
 void Session::type_text(int id, std::string_view text)
 {
     HWND control = target_control(id);
@@ -253,12 +309,25 @@ void Session::press_key(int virtual_key)
 
 void Session::press_key(int virtual_key, Modifier modifier)
 {
-    if (modifier == Modifier::shift)
-        key(WM_KEYDOWN, VK_SHIFT);
-    key(WM_KEYDOWN, virtual_key);
-    key(WM_KEYUP, virtual_key);
-    if (modifier == Modifier::shift)
-        key(WM_KEYUP, VK_SHIFT);
+    switch (modifier) {
+    case Modifier::none:
+        key(WM_KEYDOWN, virtual_key, key_down_flags);
+        key(WM_KEYUP, virtual_key, key_up_flags);
+        return;
+    case Modifier::shift:
+        key(WM_KEYDOWN, VK_SHIFT, key_down_flags);
+        key(WM_KEYDOWN, virtual_key, key_down_flags);
+        key(WM_KEYUP, virtual_key, key_up_flags);
+        key(WM_KEYUP, VK_SHIFT, key_up_flags);
+        return;
+    case Modifier::alt:
+        // Keys pressed while Alt is down are system keys; Alt itself goes up as a plain key.
+        key(WM_SYSKEYDOWN, VK_MENU, key_down_flags | alt_down_flag);
+        key(WM_SYSKEYDOWN, virtual_key, key_down_flags | alt_down_flag);
+        key(WM_SYSKEYUP, virtual_key, key_up_flags | alt_down_flag);
+        key(WM_KEYUP, VK_MENU, key_up_flags);
+        return;
+    }
 }
 
 void Session::click_close_box()
@@ -293,6 +362,40 @@ void Session::press_ok()
     input(ok, WM_LBUTTONUP, 0, 0);
 }
 
+void Session::click(HWND window, POINT point, MouseButton button)
+{
+    mouse(window, button, true, point);
+    mouse(window, button, false, point);
+}
+
+void Session::double_click(HWND window, POINT point, MouseButton button)
+{
+    click(window, point, button);
+    click(window, point, button);
+}
+
+void Session::resize(HWND window, SIZE client)
+{
+    bool movable;
+    {
+        auto lock = lock_windows();
+        movable = accepts_input(existing(window)->handle);
+    }
+    if (movable)
+        front_end::resize_client(window, client);
+    settle();
+}
+
+void Session::mouse(HWND window, MouseButton button, bool down, POINT point)
+{
+    {
+        auto lock = lock_windows();
+        existing(window);
+    }
+    front_end::mouse_button(window, button, down, point);
+    settle();
+}
+
 void Session::input(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     message_queue::post_input(MSG{window, message, wparam, lparam, 0, {}});
@@ -300,7 +403,7 @@ void Session::input(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 }
 
 // Keys go to the window with the focus when they are pressed.
-void Session::key(UINT message, int virtual_key)
+void Session::key(UINT message, int virtual_key, LPARAM flags)
 {
     HWND target;
     {
@@ -309,7 +412,7 @@ void Session::key(UINT message, int virtual_key)
     }
     if (!target)
         return settle();  // no window takes the key
-    input(target, message, static_cast<WPARAM>(virtual_key), message == WM_KEYDOWN ? key_down_flags : key_up_flags);
+    input(target, message, static_cast<WPARAM>(virtual_key), flags);
 }
 
 }  // namespace w32layer::headless

@@ -12,7 +12,7 @@
 
 namespace fixture {
 
-enum Dialog { MAIN = 100, SIMPLE = 200, UNKNOWN_CLASS = 300, SECOND = 400, MISSING = 999 };
+enum Dialog { MAIN = 100, SIMPLE = 200, UNKNOWN_CLASS = 300, SECOND = 400, MNEMONICS = 500, MISSING = 999 };
 
 enum Control {
     NUMBER_EDIT = 10,  // ES_NUMBER
@@ -25,6 +25,13 @@ enum Control {
     SIMPLE_EDIT = 20,
     SIMPLE_BUTTON = 21,
     CLOSE_SECOND = 41,
+    MNEMONIC_EDIT = 50,
+    WRITE = 51,           // "&Ecrire"
+    NO_MNEMONIC = 52,     // "&&Lire"
+    READ = 53,            // "&Lire"
+    GRAYED_MNEMONIC = 54,
+    VALUE_EDIT = 55,      // after the static "&Valeur"
+    NAME_EDIT = 56,       // after the SS_NOPREFIX static "&Nom"
 };
 
 constexpr UINT WM_TEST_NOTIFY = WM_USER + 1;

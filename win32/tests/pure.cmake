@@ -19,7 +19,8 @@ set(pure_test_sources
     crt_redirect_order_test.cpp
     crt_redirect_probe.c
     resources_res_file_test.cpp
-    resources_dialog_template_test.cpp)
+    resources_dialog_template_test.cpp
+    resources_icon_image_test.cpp)
 list(TRANSFORM pure_test_sources PREPEND ${pure_tests_dir}/)
 add_executable(win32_pure_tests ${pure_test_sources} ${resources_fixture})
 target_compile_definitions(win32_pure_tests PRIVATE RESOURCES_FIXTURE="${resources_fixture}")

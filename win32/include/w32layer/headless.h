@@ -1,17 +1,21 @@
 // The headless front end: a test plays the user of one program. The program's WinMain runs
 // on a thread of its own, with its own loops, on the virtual clock (or the real one, for a
-// person at a terminal); the test types, clicks, presses keys and closes boxes, and reads
-// what a user would see. One session at a time.
+// person at a terminal); the test types, clicks, presses keys, closes boxes and resizes
+// windows, and reads what a user would see. One session at a time.
 //
 // Every action returns once the program is idle again (see settle). Texts are Windows-1252,
-// as the program holds them.
+// as the program holds them. The screen is 1024 x 768 pixels, and the system font that
+// windows draw their texts in is 8 x 16 pixels a character.
 #pragma once
 
 #include <w32layer/clock.h>
+#include <w32layer/client_area.h>
 
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -21,9 +25,10 @@ namespace w32layer::headless {
 
 using WinMainEntry = int(WINAPI *)(HINSTANCE, HINSTANCE, LPSTR, int);
 using w32layer::ClockKind;
+using w32layer::MouseButton;
 
 // A key held down while another is pressed.
-enum class Modifier { none, shift };
+enum class Modifier { none, shift, alt };
 
 struct MessageBoxView {
     HWND box;             // the box's own window
@@ -34,6 +39,24 @@ struct MessageBoxView {
     std::vector<std::string> buttons;  // as shown, e.g. {"OK"}
 };
 
+// An icon a window shows: its handle and, for an icon from LoadIconA, its image
+// (0xAARRGGBB pixels, rows top first); width 0 and no pixels for any other handle.
+struct IconView {
+    HICON icon;
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
+};
+
+// The class a window of a registered class was made from, as RegisterClassA took it.
+struct WindowClassView {
+    std::string name;
+    UINT style;  // the CS_ flags
+    HICON icon;
+    HCURSOR cursor;
+    HBRUSH background;
+};
+
 struct ControlView {
     HWND control;
     int id;                  // 65535 for the -1 of a template
@@ -41,6 +64,14 @@ struct ControlView {
     std::string text;
     DWORD style;
     RECT rect;               // pixels, in the window's client area
+};
+
+// A text a window has drawn in its client area, still to be seen there.
+struct DrawnTextView {
+    std::string text;
+    RECT rect;    // where it sits, in client pixels
+    RECT layout;  // the rectangle the program gave DrawTextA
+    UINT format;  // the DT_ flags
 };
 
 class Session {
@@ -79,11 +110,20 @@ public:
     std::vector<ControlView> controls(HWND window) const;
     std::string window_text(HWND window) const;
     bool is_enabled(HWND window) const;
+    // The icon WM_SETICON gave `window` for `size` (ICON_BIG or ICON_SMALL); nullopt when
+    // none was set. std::invalid_argument for a handle that is not a window.
+    std::optional<IconView> window_icon(HWND window, WPARAM size) const;
     // The window with the keyboard focus: a control of the active window, or the active
     // window itself; null when no window is active.
     HWND focus() const;
     // Open message boxes, the first opened first.
     std::vector<MessageBoxView> message_boxes() const;
+    // What a window of a registered class has drawn in its client area, oldest first, and the
+    // size of that area. These throw std::invalid_argument for a handle that is not a window.
+    std::vector<DrawnTextView> drawn_texts(HWND window) const;
+    SIZE client_size(HWND window) const;
+    // Also std::invalid_argument for a window of no registered class (a dialog, a box).
+    WindowClassView window_class(HWND window) const;
 
     // The user's actions, each aimed at the active window (the topmost enabled one) the way
     // a real user's would be: input to a disabled window is lost. Control `id` is looked for
@@ -91,15 +131,27 @@ public:
     void type_text(int id, std::string_view text);  // focuses control `id`, then types each character
     void click_button(int id);                       // left click on control `id`
     void press_key(int virtual_key);                 // to the focused control of the active window
+    // With Alt, as Windows sends it: WM_SYSKEYDOWN for Alt and the key, WM_SYSKEYUP, WM_KEYUP.
     void press_key(int virtual_key, Modifier modifier);
     void click_close_box();  // title-bar close box of the active window (which must have one)
     void press_ok();         // OK on the topmost message box (one must be open)
+
+    // The mouse, aimed at `window` (the window under the pointer, whether active or not) at
+    // `point` of its client area; lost when the window is disabled. These and `resize` throw
+    // std::invalid_argument for a handle that is not a window.
+    void click(HWND window, POINT point, MouseButton button = MouseButton::left);  // press and release
+    void double_click(HWND window, POINT point, MouseButton button = MouseButton::left);  // two at once
+    // Drags the frame of `window` until its client area has `client`'s size; the frame of a
+    // disabled window does not move.
+    void resize(HWND window, SIZE client);
 
 private:
     // Sends the user's input message, aimed at `window`, and settles.
     void input(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     // A key going down or up, aimed at the focus of that moment.
-    void key(UINT message, int virtual_key);
+    void key(UINT message, int virtual_key, LPARAM flags);
+    // A mouse button going down or up over `window`.
+    void mouse(HWND window, MouseButton button, bool down, POINT point);
 
     ClockKind clock_;
     std::thread program_;
