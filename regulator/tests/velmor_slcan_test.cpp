@@ -1,9 +1,10 @@
 // Velmor through the slcan back end: against the bus simulator, with the same frames and
 // displays as on the simulated bus, and with an adapter that goes away while it runs.
 #include "../resource.h"
-#include "child_process.h"
+#include "bus_simulator_process.h"
 #include "fake_adapter.h"
 #include "slcan_peer.h"
+#include "traced_bus.h"
 #include "user_steps.h"
 
 #include <candump.h>
@@ -12,26 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-using program_tests::ChildProcess;
 using program_tests::FakeAdapter;
 using w32layer::ClockKind;
 using w32layer::headless::Session;
-
-// The frames of a trace, without their times: "tx 12F#0161".
-std::vector<std::string> traced_frames(const std::string &path)
-{
-    std::vector<std::string> frames;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);)
-        frames.push_back(line.substr(line.find(')') + 2));
-    return frames;
-}
 
 struct Seen {
     std::vector<std::string> readings;   // "T° courante" after each press
@@ -41,10 +30,7 @@ struct Seen {
 // Velmor on `bus`: the user types 25.5 and presses "regulation" twice, then "Quitter".
 Seen regulate_twice(const std::string &bus, ClockKind clock)
 {
-    std::string trace = ::testing::TempDir() + "velmor_slcan_test.log";
-    std::remove(trace.c_str());
-    setenv("LORVEX_BUS", bus.c_str(), 1);
-    setenv("LORVEX_TRACE", trace.c_str(), 1);
+    program_tests::TracedBus traced(bus, "velmor_slcan_test.log");
     Seen seen;
     {
         Session velmor(WinMain, clock);
@@ -58,33 +44,14 @@ Seen regulate_twice(const std::string &bus, ClockKind clock)
         EXPECT_TRUE(velmor.finished());
         EXPECT_EQ(velmor.exit_code(), 0);
     }
-    unsetenv("LORVEX_TRACE");
-    unsetenv("LORVEX_BUS");
-    seen.frames = traced_frames(trace);
+    seen.frames = traced.frames();
     return seen;
 }
-
-class BusSimulator {
-public:
-    BusSimulator() : process_({CANBUS_SIM, "--port", "0", "--quiet"})
-    {
-        std::optional<std::string> listening = process_.wait_for_line("listening on 127.0.0.1:", 5s);
-        if (!listening)
-            throw std::runtime_error("the bus simulator does not start");
-        port_ = std::stoi(listening->substr(listening->find("127.0.0.1:") + 10));
-    }
-    int port() const { return port_; }
-    std::string bus() const { return "slcan:tcp:127.0.0.1:" + std::to_string(port_); }
-
-private:
-    ChildProcess process_;
-    int port_ = 0;
-};
 
 TEST(VelmorOverSlcan, RegulatesThroughTheBusSimulatorAsOnTheSimulatedBus)
 {
     Seen on_sim = regulate_twice("sim", ClockKind::virtual_clock);
-    BusSimulator simulator;
+    program_tests::BusSimulatorProcess simulator(CANBUS_SIM);
     program_tests::SlcanPeer watcher = program_tests::SlcanPeer::connect(simulator.port());
     watcher.write("O\r");
     ASSERT_TRUE(watcher.answered(1, 2s));

@@ -1,6 +1,7 @@
 // A trace of a Velmor session, read back by the field's own tools: can-utils' log2long and
 // python-can's log reader for the candump log, tshark for the pcap capture.
 #include "../resource.h"
+#include "traced_bus.h"
 #include "user_steps.h"
 
 #include <w32layer/headless.h>
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -22,12 +22,10 @@ const std::vector<std::string> session_frames = {
     "tx 01F 0141", "tx 01F 0150", "tx 51F 08", "tx 12F 0161", "rx 1AF 3303000000000000", "tx 53F FF0F000800080008",
 };
 
-// Runs Velmor on the simulated bus with LORVEX_TRACE set to `trace`.
-void run_velmor_session(const std::string &trace)
+// Runs Velmor on the simulated bus with a trace named `trace_name`; the trace's path.
+std::string run_velmor_session(const std::string &trace_name)
 {
-    std::remove(trace.c_str());
-    setenv("LORVEX_BUS", "sim", 1);
-    setenv("LORVEX_TRACE", trace.c_str(), 1);
+    program_tests::TracedBus traced("sim", trace_name);
     {
         Session velmor(WinMain);
         program_tests::expect_boxes(velmor, {{"Initialisation...", "Message"}});
@@ -36,7 +34,7 @@ void run_velmor_session(const std::string &trace)
         EXPECT_EQ(velmor.control_text(IDC_TEMPERATURE), "19.995117");
         velmor.click_button(IDC_QUIT);
     }
-    unsetenv("LORVEX_TRACE");
+    return traced.path();
 }
 
 // The standard output of a command, given at most a minute.
@@ -69,8 +67,7 @@ std::string upper(std::string text)
 
 TEST(VelmorTrace, Log2longReadsTheCandumpLogAsSent)
 {
-    std::string trace = ::testing::TempDir() + "velmor_session.log";
-    run_velmor_session(trace);
+    std::string trace = run_velmor_session("velmor_session.log");
     // "(1700000000.000250)  tx  12F   [2]  01 61   '.a'"
     std::vector<std::string> read;
     for (const std::string &line : lines_of(output_of(std::string(LOG2LONG) + " < " + trace))) {
@@ -86,8 +83,7 @@ TEST(VelmorTrace, Log2longReadsTheCandumpLogAsSent)
 
 TEST(VelmorTrace, PythonCanReadsTheCandumpLogAsSent)
 {
-    std::string trace = ::testing::TempDir() + "velmor_session_python.log";
-    run_velmor_session(trace);
+    std::string trace = run_velmor_session("velmor_session_python.log");
     std::string script = "import can\n"
                          "for m in can.CanutilsLogReader('" + trace + "'):\n"
                          "    print(m.channel, '%03X' % m.arbitration_id, m.data.hex().upper())\n";
@@ -96,8 +92,7 @@ TEST(VelmorTrace, PythonCanReadsTheCandumpLogAsSent)
 
 TEST(VelmorTrace, TsharkDecodesThePcapCaptureAsSent)
 {
-    std::string trace = ::testing::TempDir() + "velmor_session.pcap";
-    run_velmor_session(trace);
+    std::string trace = run_velmor_session("velmor_session.pcap");
     std::vector<std::string> read;
     for (const std::string &line : lines_of(output_of(std::string(TSHARK) + " -r " + trace +
                                                       " -T fields -E separator=/s -e can.id -e can.flags.xtd"
