@@ -38,12 +38,16 @@ public:
             fd_.get(), [this](const std::uint8_t *bytes, std::size_t count) { take(bytes, count); },
             [this](const std::string &reason) { lose_adapter(reason); });
 
+        // The channel may be closed already: either answer to C will do.
         std::optional<std::string> problem;
-        std::optional<slcan::Answer> closed = command("C");
-        if (!closed)
+        std::string bitrate = std::string("S") + setting.bitrate_code;
+        std::optional<slcan::Answer> set;
+        if (!command("C"))
             problem = adapter_problem("does not answer (no answer to the close command within 1 s)");
-        else if (command(std::string("S") + setting.bitrate_code) != slcan::Answer::done)
-            problem = adapter_problem("refuses the bitrate (S" + std::string(1, setting.bitrate_code) + ")");
+        else if (!(set = command(bitrate)))
+            problem = adapter_problem("does not answer the bitrate command (" + bitrate + ") within 1 s");
+        else if (*set != slcan::Answer::done)
+            problem = adapter_problem("refuses the bitrate (" + bitrate + ")");
         if (problem)
             release();
         return problem;
