@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build g++ binutils
     libgtest-dev libgmock-dev
     binutils-mingw-w64-i686 g++-mingw-w64-i686
+    can-utils tshark python3-can python3-serial
     libfltk1.3-dev libx11-dev fonts-liberation2
     xvfb icewm xdotool x11-utils imagemagick
 )

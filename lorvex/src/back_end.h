@@ -1,6 +1,8 @@
 // What the library asks of a bus back end. The library calls a back end from one thread at a
 // time and never while holding its own lock; the back end hands each frame it receives to
-// the sink it was made with, from any thread, and only while its bus is open.
+// the sink it was made with, from any thread (the library keeps only those that arrive while
+// its bus is open). A back end tells the user of trouble that no call returns (an adapter
+// gone) once, through the report it was made with.
 #pragma once
 
 #include "bus_clock.h"
@@ -37,6 +39,7 @@ struct BackEndContext {
     std::string argument;   // what follows "name:" in the setting, or empty
     FrameSink deliver;
     BusClock clock;
+    std::function<void(const std::string &)> report;   // one line for the user
 };
 
 }  // namespace lorvex

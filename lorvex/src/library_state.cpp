@@ -74,7 +74,7 @@ std::optional<LibraryState::Loaded> LibraryState::prepare_load(std::uint64_t id)
             state->receive_from(id, frame);
     };
     const BackEndKind *kind = find_back_end(back_end_kinds(), settings.back_end);
-    loaded.back_end = kind->make({settings.argument, std::move(deliver), surroundings_.clock});
+    loaded.back_end = kind->make({settings.argument, std::move(deliver), surroundings_.clock, surroundings_.report});
     if (std::optional<std::string> why = loaded.back_end->claim()) {
         surroundings_.report(*why);
         return std::nullopt;
@@ -242,7 +242,7 @@ void LibraryState::trace(std::string_view interface, const Frame &frame, std::ch
     if (!loaded_ || !loaded_->trace)
         return;
     std::string reason;
-    if (loaded_->trace->write(candump_line(at, interface, frame), reason))
+    if (loaded_->trace->write(at, interface, frame, reason))
         return;
     surroundings_.report(trace_error(loaded_->trace->path(), reason) + "; tracing stops");
     loaded_->trace.reset();

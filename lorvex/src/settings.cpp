@@ -63,7 +63,7 @@ std::variant<Settings, std::string> parse_settings(std::optional<std::string_vie
 std::string trace_error(std::string_view file, std::string_view reason)
 {
     return std::string("lorvex: ") + trace_variable + "=\"" + std::string(file) + "\" cannot be written (" +
-           std::string(reason) + "); accepted: a file to append the candump log to (unset or empty: no trace)";
+           std::string(reason) + "); accepted: a file to append the trace to, a pcap capture when its name ends in .pcap, else a candump log (unset or empty: no trace)";
 }
 
 std::variant<Settings, std::string> read_settings()

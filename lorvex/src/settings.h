@@ -1,8 +1,8 @@
 // The library's settings, from the environment:
 //   LORVEX_BUS    the bus back end: unset or empty for "sim", else a built-in back end's name,
 //                 followed by ":argument" for a back end that takes one
-//   LORVEX_TRACE  a file that every frame sent and received is appended to as a candump log
-//                 line; unset or empty for no trace
+//   LORVEX_TRACE  a file that every frame sent and received is appended to: a pcap capture
+//                 when its name ends in .pcap, else candump log lines; unset or empty for no trace
 #pragma once
 
 #include "back_end_registry.h"

@@ -70,7 +70,7 @@ TEST_F(EntryPointsTest, TheDevicePathIsTheDriversWhateverItsCase)
 
 TEST_F(EntryPointsTest, ABadBusSettingMeansNoDriver)
 {
-    use_bus("socketcan:can0");
+    use_bus("nosuchbus:can0");
     EXPECT_EQ(load_driver(), INVALID_HANDLE_VALUE);
     EXPECT_NE(CAN_Open(), 0);
 }

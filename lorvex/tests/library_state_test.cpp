@@ -264,7 +264,13 @@ TEST_F(LibraryStateTest, ABadSettingFailsTheLoadWithOneMessage)
         const char *message_start;
     };
     const Case cases[] = {
-        {"LORVEX_BUS", "slcan:/dev/ttyACM0", "lorvex: LORVEX_BUS=\"slcan:/dev/ttyACM0\" names no bus"},
+        {"LORVEX_BUS", "canbus:0", "lorvex: LORVEX_BUS=\"canbus:0\" names no bus"},
+        {"LORVEX_BUS", "slcan:/nonexistent/ttyACM0",
+         "lorvex: LORVEX_BUS=\"slcan:/nonexistent/ttyACM0\": the adapter cannot be opened (No such file or directory)"},
+        {"LORVEX_BUS", "slcan:tcp:127.0.0.1:1",
+         "lorvex: LORVEX_BUS=\"slcan:tcp:127.0.0.1:1\": the adapter does not accept the connection"},
+        {"LORVEX_BUS", "slcan:tcp:localhost@500k", "lorvex: LORVEX_BUS=\"slcan:tcp:localhost@500k\" needs tcp:HOST:PORT"},
+        {"LORVEX_BUS", "socketcan:nosuchcan9", "lorvex: LORVEX_BUS=\"socketcan:nosuchcan9\": there is no network interface"},
         {"LORVEX_BUS", "sim:x", "lorvex: LORVEX_BUS=\"sim:x\" gives an argument"},
         {"LORVEX_TRACE", "/nonexistent-directory/trace.log",
          "lorvex: LORVEX_TRACE=\"/nonexistent-directory/trace.log\" cannot be written (No such file or directory)"},

@@ -96,7 +96,8 @@ TEST(Settings, ATraceFileThatCannotBeWrittenIsNamedWithTheReason)
 {
     EXPECT_EQ(lorvex::trace_error("/nowhere/bus.log", "No such file or directory"),
               "lorvex: LORVEX_TRACE=\"/nowhere/bus.log\" cannot be written (No such file or directory); "
-              "accepted: a file to append the candump log to (unset or empty: no trace)");
+              "accepted: a file to append the trace to, a pcap capture when its name ends in .pcap, "
+              "else a candump log (unset or empty: no trace)");
 }
 
 TEST(Settings, ReadsTheEnvironment)

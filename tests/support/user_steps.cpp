@@ -57,15 +57,4 @@ void expect_sent_one_millisecond_apart(const w32layer::headless::Session &sessio
     }
 }
 
-lorvex::Frame data_frame(std::uint32_t id, std::initializer_list<std::uint8_t> data)
-{
-    lorvex::Frame frame;
-    frame.id = id;
-    frame.length = static_cast<std::uint8_t>(data.size());
-    int i = 0;
-    for (std::uint8_t byte : data)
-        frame.data[i++] = byte;
-    return frame;
-}
-
 }  // namespace program_tests

@@ -5,7 +5,7 @@
 
 #include <w32layer/headless.h>
 
-#include "frame.h"
+#include "test_frames.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -34,8 +34,5 @@ std::vector<std::string> sent_texts();
 // that the program paused 1 ms after the last.
 void expect_sent_one_millisecond_apart(const w32layer::headless::Session &session,
                                        const std::vector<std::string> &frames);
-
-// A standard data frame.
-lorvex::Frame data_frame(std::uint32_t id, std::initializer_list<std::uint8_t> data);
 
 }  // namespace program_tests
