@@ -141,7 +141,7 @@ frame_count() { [ -f "$ARTIFACTS/trace.log" ] && wc -l <"$ARTIFACTS/trace.log" |
 
 # screenshot NAME: the whole screen, the pointer out of the way first (no tooltip, no hover).
 screenshot() {
-    xdotool mousemove 799 599
+    xdotool mousemove 799 300
     sleep 0.3
     import -window root "$ARTIFACTS/$1.png"
 }

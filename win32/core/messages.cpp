@@ -113,7 +113,7 @@ BOOL WINAPI TranslateMessage(const MSG *lpMsg)
     if (std::optional<char> typed = typed_character(key))
         character = static_cast<unsigned char>(*typed);
     else if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE ||
-        (key >= '0' && key <= '9'))
+             (key >= '0' && key <= '9'))
         character = key;
     else if (key >= 'A' && key <= 'Z')
         character = shift_down() ? key : key - 'A' + 'a';
