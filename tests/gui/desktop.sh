@@ -30,6 +30,7 @@ stop_all() {
     rm -rf "$work"
 }
 trap stop_all EXIT
+trap 'echo "FAIL: a step failed at line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND" >&2' ERR
 
 # wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds.
 wait_until() {
@@ -70,11 +71,20 @@ window_shown() { [ "$(window_count "$1")" -gt 0 ]; }
 window_gone() { [ "$(window_count "$1")" -eq 0 ]; }
 
 window() {
-    wait_until 10 window_shown "$1" || fail "no window \"$1\""
-    window_ids "$1" | head -1
+    local id
+    for _ in $(seq 100); do
+        id=$(window_ids "$1" | head -1)
+        [ -n "$id" ] && echo "$id" && return 0
+        sleep 0.1
+    done
+    fail "no window \"$1\""
 }
 
-window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+window_viewable() {
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    grep -q IsViewable <<<"$info"
+}
 window_closed() { ! window_viewable "$1"; }
 
 # wait_until_closed ID: that one window is no longer on the screen.

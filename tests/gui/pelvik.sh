@@ -10,7 +10,8 @@ start_program "$1"
 dialog=$(window "Test Bus CAN")
 wait_for_frames "tx 01F#0141" "tx 01F#0150"
 # Its large icon goes to the window manager: 32 x 32.
-xprop -id "$dialog" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the dialog has no 32 x 32 icon"
+icon=$(xprop -id "$dialog" _NET_WM_ICON 2>&1) || fail "xprop cannot read the dialog's icon: $icon"
+grep -q "Icon (32 x 32)" <<<"$icon" || fail "the dialog has no 32 x 32 icon: ${icon:0:200}"
 
 # The value field (31, 54, 45 x 13) takes digits only; Enter in it sends nothing.
 click_control "$dialog" 31 54 45 13
