@@ -2,7 +2,7 @@
 // texts), drawn with FLTK in the window being drawn.
 #pragma once
 
-#include "dialog_font.h"
+#include "fonts.h"
 
 #include <w32layer/display.h>
 

@@ -1,6 +1,6 @@
 #include "fltk_front_end.h"
 
-#include "dialog_font.h"
+#include "fonts.h"
 #include "screen.h"
 #include "window_manager_hints.h"
 

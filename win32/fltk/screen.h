@@ -2,7 +2,7 @@
 // the layer, created, updated and closed as the program's own windows come and go.
 #pragma once
 
-#include "dialog_font.h"
+#include "fonts.h"
 #include "window_view.h"
 
 #include <map>

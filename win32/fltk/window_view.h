@@ -5,7 +5,7 @@
 // Tab or Enter moving the focus) comes between the user and the program.
 #pragma once
 
-#include "dialog_font.h"
+#include "fonts.h"
 
 #include <w32layer/display.h>
 

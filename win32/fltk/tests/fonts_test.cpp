@@ -1,4 +1,4 @@
-#include "dialog_font.h"
+#include "fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 using namespace w32layer::fltk;
 
-TEST(DialogFontTest, BaseUnitsRoundTheAverageLetterWidthAsWindowsDoes)
+TEST(FontsTest, BaseUnitsRoundTheAverageLetterWidthAsWindowsDoes)
 {
     EXPECT_EQ(base_units_of({309, 13}).x, 6);  // 5.94
     EXPECT_EQ(base_units_of({334, 13}).x, 6);  // 6.42
@@ -18,7 +18,7 @@ TEST(DialogFontTest, BaseUnitsRoundTheAverageLetterWidthAsWindowsDoes)
     EXPECT_EQ(base_units_of({334, 13}).y, 13);
 }
 
-TEST(DialogFontTest, TheSizeIsTheOneWhoseBaseUnitsComeNearestSixByThirteen)
+TEST(FontsTest, TheSizeIsTheOneWhoseBaseUnitsComeNearestSixByThirteen)
 {
     // The figures of Liberation Sans, as FLTK measures it.
     const std::map<int, FontMeasures> liberation_sans = {
@@ -32,7 +32,7 @@ TEST(DialogFontTest, TheSizeIsTheOneWhoseBaseUnitsComeNearestSixByThirteen)
     EXPECT_EQ(closest_size(8, 13, {5, 11}, measure), 9);
 }
 
-TEST(DialogFontTest, NoSizeIsMeasuredPastTheOneThatCannotComeNearer)
+TEST(FontsTest, NoSizeIsMeasuredPastTheOneThatCannotComeNearer)
 {
     std::vector<int> measured;
     auto measure = [&](int size) {

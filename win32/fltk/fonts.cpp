@@ -1,4 +1,4 @@
-#include "dialog_font.h"
+#include "fonts.h"
 
 #include "code_page.h"
 
