@@ -84,6 +84,7 @@ def start_program(path, port):
     """A program on the simulator's bus, driven through its terminal front end."""
     env = dict(os.environ, LORVEX_BUS=f"slcan:tcp:127.0.0.1:{port}")
     env.pop("LORVEX_TRACE", None)
+    env.pop("DISPLAY", None)  # the terminal front end, even when run from a desktop
     program = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
     return program, lines_of(program.stdout)
 
