@@ -8,7 +8,7 @@ packages=(
     binutils-mingw-w64-i686 g++-mingw-w64-i686
     can-utils tshark python3-can python3-serial
     libfltk1.3-dev libx11-dev fonts-liberation2
-    xvfb icewm xdotool x11-utils imagemagick
+    xvfb icewm xdotool x11-utils imagemagick fontconfig
 )
 
 missing=()
