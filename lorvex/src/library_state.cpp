@@ -171,14 +171,16 @@ int LibraryState::send(const std::uint8_t *bytes)
     std::shared_ptr<BackEnd> back_end = loaded_->back_end;
     std::uint64_t id = loaded_->id;
     std::chrono::microseconds at = wall_now();
+    sends_under_way_++;
     lock.unlock();
 
-    if (!back_end->send(*frame))
-        return 1;
+    bool sent = back_end->send(*frame);
     lock.lock();
-    if (loaded_ && loaded_->id == id)
+    sends_under_way_--;
+    if (sent && loaded_ && loaded_->id == id)
         trace(sent_interface, *frame, at);
-    return 0;
+    trace_held_back();
+    return sent ? 0 : 1;
 }
 
 int LibraryState::fetch(int reception, std::uint8_t *bytes)
@@ -211,7 +213,7 @@ void LibraryState::receive_from(std::uint64_t id, const Frame &frame)
 void LibraryState::queue(const Frame &frame, std::unique_lock<std::mutex> &lock)
 {
     waiting_.push_back(frame);
-    trace(received_interface, frame, wall_now());
+    trace_received(frame);
     if (registration_.reception == 0) {
         unannounced_++;
         return;
@@ -248,6 +250,23 @@ void LibraryState::trace(std::string_view interface, const Frame &frame, std::ch
     loaded_->trace.reset();
 }
 
+void LibraryState::trace_received(const Frame &frame)
+{
+    if (sends_under_way_ > 0)
+        received_during_send_.push_back({frame, wall_now()});
+    else
+        trace(received_interface, frame, wall_now());
+}
+
+void LibraryState::trace_held_back()
+{
+    if (sends_under_way_ > 0)
+        return;
+    for (const HeldBack &held : received_during_send_)
+        trace(received_interface, held.frame, held.at);
+    received_during_send_.clear();
+}
+
 std::chrono::microseconds LibraryState::wall_now() const
 {
     return surroundings_.wall_at_start + surroundings_.clock.now();
@@ -263,6 +282,7 @@ void LibraryState::reset(bool refuse_registrations)
     refuse_registrations_ = refuse_registrations;
     waiting_.clear();
     unannounced_ = 0;
+    received_during_send_.clear();
     announce_failure_reported_ = false;
     calls_ = {};
     lock.unlock();

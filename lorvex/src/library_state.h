@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lorvex {
 
@@ -81,6 +82,8 @@ private:
     void queue(const Frame &frame, std::unique_lock<std::mutex> &lock);
     void announce(const Registration &to, std::size_t count);
     void trace(std::string_view interface, const Frame &frame, std::chrono::microseconds at);
+    void trace_received(const Frame &frame);
+    void trace_held_back();
     std::chrono::microseconds wall_now() const;
     static void shut(Loaded &loaded);
 
@@ -94,6 +97,14 @@ private:
     bool refuse_registrations_ = false;
     std::deque<Frame> waiting_;
     std::size_t unannounced_ = 0;            // waiting frames no window has been told of
+    // A reply may come in while its request is still being handed to the bus: it is traced
+    // once the request is, so that the trace reads in the order of the wire.
+    int sends_under_way_ = 0;
+    struct HeldBack {
+        Frame frame;
+        std::chrono::microseconds at;
+    };
+    std::vector<HeldBack> received_during_send_;
     bool announce_failure_reported_ = false;
     test_bus::Calls calls_;
 };

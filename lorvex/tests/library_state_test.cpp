@@ -1,6 +1,7 @@
 // The state behind the five functions, with the window system played by the test and the
 // bus clock moved by hand: on the test bus for what the library does by itself, and on the
 // simulated bus for frames that come back from the module.
+#include "back_end_registry.h"
 #include "library_state.h"
 #include "manual_clock.h"
 #include "record_codec.h"
@@ -383,6 +384,48 @@ TEST_F(SimulatedBusTest, TracesEveryFrameSentAndReceivedAsItGoes)
               "(1700000002.000420) rx 1AF#3303000000000000\n"
               "(1700000002.001000) tx 51F#55\n"
               "(1700000002.001000) rx 19F#AB\n");
+    driver.reset();
+    std::remove(path.c_str());
+}
+
+// An adapter quick enough that its answer arrives before the send that asked for it returns.
+class AnsweringAtOnce : public lorvex::BackEnd {
+public:
+    explicit AnsweringAtOnce(lorvex::FrameSink deliver) : deliver_(std::move(deliver)) {}
+    std::optional<std::string> claim() override { return std::nullopt; }
+    void release() override {}
+    bool open() override { return true; }
+    void close() override {}
+    bool send(const Frame &) override
+    {
+        deliver_(reply(0x5A));
+        return true;
+    }
+
+private:
+    lorvex::FrameSink deliver_;
+};
+
+const lorvex::BackEndRegistration answering_at_once{{"answering-at-once", false, [](lorvex::BackEndContext context) {
+    return std::make_unique<AnsweringAtOnce>(std::move(context.deliver));
+}}};
+
+TEST_F(LibraryStateTest, AnAnswerThatOvertakesItsRequestIsTracedAfterIt)
+{
+    std::string path = ::testing::TempDir() + "lorvex_state_overtaking.log";
+    std::remove(path.c_str());
+    setenv("LORVEX_BUS", "answering-at-once", 1);
+    setenv("LORVEX_TRACE", path.c_str(), 1);
+    open_link();
+    ASSERT_EQ(send(OUTPUT_BYTE), 0);
+
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(),
+              "(1700000000.000000) tx 51F#55\n"
+              "(1700000000.000000) rx 19F#5A\n");
+    EXPECT_EQ(fetch(reception), (Record{1, 0x33, 0xE0, 0, 0, 0x5A}));
     driver.reset();
     std::remove(path.c_str());
 }
