@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""python-can as an independent peer on the bus simulator, beside Velmor, then Pelvik.
+"""python-can as an independent peer on the bus simulator, beside Velmor, Pelvik, then Zennick.
 
 python-can joins the simulator with its own slcan interface (socket://127.0.0.1:PORT,
 standard identifiers) and asks the simulated module for an acquisition. It then watches
 Velmor (run through its terminal front end) start up and regulate, and sends Velmor a reading
 that Velmor shows and answers; then watches Pelvik write and read the module's byte, and sends
-Pelvik a message that Pelvik shows.
+Pelvik a message that Pelvik shows; then watches Zennick's clicks and the boxes of its reply.
 
-    python_can_peer_test.py CANBUS_SIM VELMOR PELVIK
+    python_can_peer_test.py CANBUS_SIM VELMOR PELVIK ZENNICK
 """
 import os
 import queue
@@ -28,7 +28,7 @@ def lines_of(stream):
 
     def read():
         for line in stream:
-            lines.put(line.decode("latin-1").rstrip("\n"))
+            lines.put(line.decode("utf-8", errors="replace").rstrip("\n"))
         lines.put(None)
 
     threading.Thread(target=read, daemon=True).start()
@@ -90,7 +90,7 @@ def start_program(path, port):
 
 
 def type_in(program, commands):
-    program.stdin.write(commands.encode("latin-1"))
+    program.stdin.write(commands.encode("utf-8"))
     program.stdin.flush()
 
 
@@ -107,10 +107,11 @@ def wait_until_shown(program, lines, text):
     raise AssertionError(f"{text!r} was never shown within {LIMIT} s")
 
 
-def main(canbus_sim, velmor_path, pelvik_path):
+def main(canbus_sim, velmor_path, pelvik_path, zennick_path):
     sim = subprocess.Popen([canbus_sim, "--port", "0", "--quiet"], stdout=subprocess.PIPE)
     velmor = None
     pelvik = None
+    zennick = None
     bus = None
     try:
         sim_lines = lines_of(sim.stdout)
@@ -146,7 +147,7 @@ def main(canbus_sim, velmor_path, pelvik_path):
         # Pelvik: its start messages, the byte it writes and the module's answer to its read.
         pelvik, pelvik_lines = start_program(pelvik_path, port)
         assert frames_until(bus, "01F#0150") == ["01F#0141", "01F#0150"]
-        type_in(pelvik, "type 1007 90\nclick 1000\nclick 1001\n")
+        type_in(pelvik, "type 1007 90\nclick 1000\nalt l\n")
         assert frames_until(bus, "19F#5A") == ["51F#5A", "11F#0161", "19F#5A"]
         wait_until_shown(pelvik, pelvik_lines, '[1006] STATIC "5A "')
 
@@ -155,19 +156,32 @@ def main(canbus_sim, velmor_path, pelvik_path):
         wait_until_shown(pelvik, pelvik_lines, '[1006] STATIC "A5 3C 00 "')
         pelvik.stdin.close()
         assert pelvik.wait(timeout=LIMIT) == 0
+
+        # Zennick: a right click writes 0xFF, a left click reads it back, and the module's
+        # answer is announced, then shown.
+        zennick, zennick_lines = start_program(zennick_path, port)
+        assert frames_until(bus, "51F#55") == ["01F#0141", "01F#0150", "51F#55"]
+        type_in(zennick, "right\nleft\n")
+        assert frames_until(bus, "19F#FF") == ["51F#FF", "11F#0161", "19F#FF"]
+        wait_until_shown(zennick, zennick_lines, "un message recu !!!")
+        type_in(zennick, "ok\n")
+        wait_until_shown(zennick, zennick_lines, "Donn\u00e9e:  FF")
+        type_in(zennick, "ok\n")
+        zennick.stdin.close()
+        assert zennick.wait(timeout=LIMIT) == 0
         bus.shutdown()
         bus = None
         assert stop(sim, signal.SIGINT) == 0, "the simulator did not stop cleanly on Ctrl+C"
         wait_for_line(sim_lines, "canbus-sim: stopped")
-        print("python-can exchanged frames with the module, Velmor and Pelvik")
+        print("python-can exchanged frames with the module, Velmor, Pelvik and Zennick")
         return 0
     finally:
         if bus is not None:
             bus.shutdown()
-        for process in (velmor, pelvik, sim):
+        for process in (velmor, pelvik, zennick, sim):
             if process is not None and process.poll() is None:
                 stop(process, signal.SIGTERM)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3]))
+    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]))

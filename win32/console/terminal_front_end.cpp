@@ -2,6 +2,7 @@
 
 #include "code_page.h"
 
+#include <cctype>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -13,14 +14,18 @@ namespace w32layer::console {
 namespace {
 
 using headless::ControlView;
+using headless::DrawnTextView;
 using headless::MessageBoxView;
 using headless::Session;
+using w32layer::MouseButton;
 
 const char HELP[] =
     "commands:\n"
     "  type ID TEXT   type TEXT into control ID\n"
     "  click ID       click control ID\n"
     "  key NAME       press esc, enter, tab, shift-tab or space\n"
+    "  alt LETTER     press Alt with LETTER (a button's mnemonic)\n"
+    "  left, right    click with that mouse button in the middle of the main window\n"
     "  close          the close box of the active window\n"
     "  ok             OK on the topmost message box\n"
     "  show           the window and its boxes again\n"
@@ -70,9 +75,21 @@ void print_all(const Session &session)
         std::cout << "window \"" << shown(session.window_text(window)) << "\"\n";
         for (const ControlView &control : session.controls(window))
             std::cout << control_line(control) << '\n';
+        for (const DrawnTextView &drawn : session.drawn_texts(window))
+            std::cout << "  drawn \"" << shown(drawn.text) << "\"\n";
     }
     for (const MessageBoxView &box : session.message_boxes())
         print_box(box);
+}
+
+// A click where a user would aim: the middle of the main window's client area.
+void click_main_window(Session &session, MouseButton button)
+{
+    HWND window = session.main_window();
+    if (!window)
+        throw std::invalid_argument("no window is open");
+    SIZE client = session.client_size(window);
+    session.click(window, POINT{client.cx / 2, client.cy / 2}, button);
 }
 
 void print_changes(const Session &session, const Screen &before)
@@ -135,6 +152,13 @@ void perform(Session &session, const std::string &line)
             session.press_key(VK_TAB, headless::Modifier::shift);
         else
             session.press_key(virtual_key(name));
+    } else if (command == "alt") {
+        std::string letter;
+        if (!(words >> letter) || letter.size() != 1 || !std::isalnum(static_cast<unsigned char>(letter[0])))
+            throw std::invalid_argument("a letter or digit is needed");
+        session.press_key(std::toupper(static_cast<unsigned char>(letter[0])), headless::Modifier::alt);
+    } else if (command == "left" || command == "right") {
+        click_main_window(session, command == "left" ? MouseButton::left : MouseButton::right);
     } else if (command == "close") {
         session.click_close_box();
     } else if (command == "ok") {
