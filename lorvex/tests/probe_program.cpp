@@ -26,11 +26,11 @@ void open_link(HWND dialog)
 void fetch()
 {
     Record record{};
-    seen.notifications++;
     int result = CAN_GetMessage(seen.reception, as_message(record));
     seen.fetch_results.push_back(result);
     if (result == 0)
         seen.fetched.push_back(record);
+    seen.notifications++;
 }
 
 INT_PTR CALLBACK dialog(HWND window, UINT message, WPARAM wparam, LPARAM)
@@ -65,9 +65,19 @@ INT_PTR CALLBACK dialog(HWND window, UINT message, WPARAM wparam, LPARAM)
 
 }  // namespace
 
+void Seen::forget()
+{
+    driver_loaded = false;
+    open_result = -99;
+    reception = -99;
+    notifications = 0;
+    fetch_results.clear();
+    fetched.clear();
+}
+
 int WINAPI entry(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    seen = Seen();
+    seen.forget();
     driver = INVALID_HANDLE_VALUE;
     DialogBoxParamA(instance, MAKEINTRESOURCEA(DIALOG), NULL, dialog, 0);
     return 0;

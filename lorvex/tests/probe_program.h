@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <vector>
 
 namespace probe_program {
@@ -20,14 +21,17 @@ constexpr UINT NOTIFY = WM_USER + 1;
 
 using Record = std::array<unsigned char, 13>;
 
-// What the program saw since it started.
+// What the program saw since it started. On the real clock a test reads `notifications` while
+// the program runs; the fetch it counts is written down before it is counted.
 struct Seen {
     bool driver_loaded = false;
     int open_result = -99;
     int reception = -99;
-    int notifications = 0;
+    std::atomic<int> notifications = 0;
     std::vector<int> fetch_results;
     std::vector<Record> fetched;   // records of the fetches that succeeded
+
+    void forget();
 };
 extern Seen seen;
 
