@@ -35,6 +35,18 @@ bool release(HWND button)
     return true;
 }
 
+// Whether the mouse went up over the button: a user backs out of a click by dragging off it.
+bool released_over(HWND button, LPARAM point)
+{
+    auto lock = lock_windows();
+    Window *window = find_window(button);
+    if (!window)
+        return false;
+    int x = static_cast<short>(LOWORD(point));
+    int y = static_cast<short>(HIWORD(point));
+    return x >= 0 && y >= 0 && x < window->rect.right - window->rect.left && y < window->rect.bottom - window->rect.top;
+}
+
 LRESULT CALLBACK button_procedure(HWND button, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -43,7 +55,7 @@ LRESULT CALLBACK button_procedure(HWND button, UINT message, WPARAM wparam, LPAR
             set_focus(button);
         return 0;
     case WM_LBUTTONUP:
-        if (release(button))
+        if (release(button) && released_over(button, lparam))
             notify_parent(button, BN_CLICKED);
         return 0;
     case WM_KEYDOWN:

@@ -112,6 +112,9 @@ void Session::settle()
         clock_control::run_due_actions();
         return;
     case message_queue::Idleness::busy:
+        // A program may well be busy that long on a real bus; only a test stops it.
+        if (clock_ == ClockKind::real_clock)
+            return;
         give_up("the program is still busy after 10 s");
     }
 }

@@ -1,6 +1,8 @@
 // The dialog manager: templates, keys, focus and the ways a dialog ends.
 #include "layer_test.h"
 
+#include <w32layer/client_area.h>
+
 #include <string>
 #include <vector>
 
@@ -181,6 +183,27 @@ TEST_F(CoreDialogTest, AClickOrSpaceOnAPushButtonSendsBnClickedFromIt)
     EXPECT_EQ(commands[0].lparam, reinterpret_cast<LPARAM>(control(fixture::SEND)));
     EXPECT_EQ(commands[1].wparam, MAKEWPARAM(fixture::DEFAULT, BN_CLICKED));
     EXPECT_EQ(commands[1].lparam, reinterpret_cast<LPARAM>(control(fixture::DEFAULT)));
+}
+
+TEST_F(CoreDialogTest, APressReleasedOffTheButtonSendsNothing)
+{
+    start();
+    HWND send = control(fixture::SEND);
+    RECT rect;
+    GetClientRect(send, &rect);
+    const POINT off_it[] = {{rect.right, 3}, {3, rect.bottom}, {-1, 3}, {3, -1}, {400, 300}};
+    for (POINT point : off_it) {
+        w32layer::front_end::mouse_button(send, w32layer::MouseButton::left, true, POINT{3, 3});
+        session->settle();
+        w32layer::front_end::mouse_button(send, w32layer::MouseButton::left, false, point);
+        session->settle();
+    }
+    EXPECT_TRUE(fixture::events_of(WM_COMMAND).empty());
+    w32layer::front_end::mouse_button(send, w32layer::MouseButton::left, true, POINT{3, 3});
+    session->settle();
+    w32layer::front_end::mouse_button(send, w32layer::MouseButton::left, false, POINT{rect.right - 1, rect.bottom - 1});
+    session->settle();
+    EXPECT_EQ(fixture::events_of(WM_COMMAND).size(), 1u);
 }
 
 TEST_F(CoreDialogTest, ClicksOnDisabledOrGroupControlsSendNothing)

@@ -86,4 +86,22 @@ TEST_F(HeadlessSessionTest, KeysGoToTheFocusedControlOfTheActiveWindow)
     EXPECT_EQ(session->control_text(fixture::TEXT_EDIT), "abcxY7");
 }
 
+// A person's program on the real clock may be busy for longer than a test would wait: the
+// session hands back to the person and leaves the program running.
+TEST_F(HeadlessSessionTest, OnTheRealClockAProgramBusyPastTheWaitIsLeftRunning)
+{
+    fixture::script.on_command = [](HWND, int id, int) {
+        if (id != fixture::SEND)
+            return false;
+        Sleep(10500);
+        fixture::record.notes.push_back("done");
+        return true;
+    };
+    Session program(fixture::program, w32layer::ClockKind::real_clock);
+    program.click_button(fixture::SEND);
+    EXPECT_FALSE(program.finished());
+    program.settle();
+    EXPECT_EQ(fixture::record.notes, std::vector<std::string>{"done"});
+}
+
 }  // namespace

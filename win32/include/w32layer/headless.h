@@ -91,7 +91,9 @@ public:
     Session &operator=(const Session &) = delete;
 
     // Waits until the program waits for input, its queue is empty, and no clock action is due
-    // (or WinMain has returned). A program still busy after 10 s is reported and aborts.
+    // (or WinMain has returned). On the virtual clock a program still busy after 10 s is
+    // reported and aborts the test; on the real clock, as for a person, it is left running and
+    // settle returns after 10 s.
     void settle();
     // Lets `duration` of virtual time pass while the program idles: due clock actions run in
     // order, and the program handles what they post, before the clock moves on.
