@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <sys/socket.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -25,7 +26,10 @@ int write_all(int fd, std::string_view bytes, std::chrono::milliseconds limit)
     using Clock = std::chrono::steady_clock;
     Clock::time_point deadline = Clock::now() + limit;
     while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        // A connection the other end has reset must fail the write, not raise SIGPIPE.
+        ssize_t written = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (written < 0 && errno == ENOTSOCK)
+            written = ::write(fd, bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
             continue;

@@ -86,7 +86,10 @@ private:
             if (gone_)
                 return false;
         }
-        int error = write_all(fd_.get(), line, write_limit);
+        // After a line cut short, a CR first makes the adapter drop the fragment (with a BELL)
+        // rather than run it into this line.
+        int error = write_all(fd_.get(), line_cut_ ? "\r" + line : line, write_limit);
+        line_cut_ = error == ETIMEDOUT;
         if (error == 0)
             return true;
         if (error != ETIMEDOUT)
@@ -157,6 +160,7 @@ private:
     bool awaiting_answer_ = false;           // a command waits for its answer
     std::optional<slcan::Answer> answer_;    // ... and this is it
     bool gone_ = false;
+    bool line_cut_ = false;                  // the last line may have gone out in part
     std::unique_ptr<DescriptorReader> reader_;   // last: stopped before the rest goes
 };
 

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -208,6 +212,79 @@ TEST(SlcanBurst, AHundredThousandFramesEachWayThroughTheBusSimulator)
     burst_both_ways(
         simulator.bus(), [&](const std::string &bytes) { peer.write(bytes); },
         [&](std::size_t count) { return peer.frames(count, 30s); });
+}
+
+// A TCP adapter that resets its connection while the program is sending: the sends fail, and
+// no SIGPIPE ends the program.
+TEST(SlcanBackEnd, AConnectionResetWhileSendingDoesNotEndTheProgram)
+{
+    for (int round = 0; round < 300; round++) {
+        back_end_tests::BackEndRecorder recorder;
+        FakeAdapter adapter(Line::tcp, {.acknowledges = false});
+        auto back_end = lorvex::make_slcan_back_end(recorder.context(adapter.bus().substr(6)));
+        ASSERT_EQ(back_end->claim(), std::nullopt);
+        ASSERT_TRUE(back_end->open());
+        std::atomic<bool> started{false};
+        std::thread sender([&] {
+            started = true;
+            while (back_end->send(numbered(1))) {
+            }
+        });
+        while (!started) {
+        }
+        std::this_thread::sleep_for(200us);
+        adapter.vanish();
+        sender.join();
+        back_end->release();
+    }
+}
+
+// A send that timed out may have left part of its line on the wire: the next frame still
+// reaches the adapter whole.
+TEST(SlcanBackEnd, AFrameSentAfterATimedOutSendArrivesWhole)
+{
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    std::string slave = ::ptsname(master);
+    program_tests::SlcanPeer adapter{lorvex::UniqueFd(master)};
+
+    back_end_tests::BackEndRecorder recorder;
+    auto back_end = lorvex::make_slcan_back_end(recorder.context(slave));
+    std::thread answering([&] { program_tests::answer_commands(adapter, 3, 5s); });   // C, S6, O
+    ASSERT_EQ(back_end->claim(), std::nullopt);
+    ASSERT_TRUE(back_end->open());
+    answering.join();
+
+    // The adapter stops reading: sends fill the line until one times out.
+    Frame frame;
+    frame.id = 0x7FF;
+    frame.length = 8;
+    frame.data = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    std::size_t sent = 0;
+    while (back_end->send(frame))
+        sent++;
+    // The adapter reads again; the next frame goes out.
+    std::atomic<bool> done{false};
+    std::vector<Frame> got;
+    std::thread reading([&] {
+        while (!done || got.size() < sent + 1) {
+            std::vector<Frame> more = adapter.frames(sent + 1 - got.size(), 200ms);
+            got.insert(got.end(), more.begin(), more.end());
+            if (done && more.empty())
+                break;
+        }
+    });
+    std::this_thread::sleep_for(100ms);
+    Frame next = frame;
+    next.id = 0x123;
+    EXPECT_TRUE(back_end->send(next));
+    done = true;
+    reading.join();
+    back_end->release();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), next) << "the frame sent after the timeout did not arrive whole";
 }
 
 }  // namespace
