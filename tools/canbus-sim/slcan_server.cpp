@@ -151,8 +151,11 @@ void SlcanServer::carry(int from, const lorvex::Frame &frame)
         }
         for (int to : carried.to) {
             auto client = clients_.find(to);
-            if (client != clients_.end())
-                client->second.pending += client->second.channel.show(carried.frame);
+            if (client == clients_.end())
+                continue;
+            client->second.pending += client->second.channel.show(carried.frame);
+            if (client->second.pending.size() > pending_limit)
+                drop(to, "it does not read what the bus carries");
         }
     }
     if (!quiet_)

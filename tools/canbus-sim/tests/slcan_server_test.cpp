@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -66,6 +71,41 @@ TEST(CanbusSim, StopsCleanlyOnCtrlC)
     EXPECT_TRUE(sim.wait_for_line("module    1AF#", 2s));
     EXPECT_EQ(sim.stop(SIGINT, 5s), 0);
     EXPECT_TRUE(client.closed_within(2s));
+}
+
+// A client that opens its channel and then neither reads nor sends is let go once the bus has
+// carried more for it than the simulator keeps, rather than piling up without bound.
+TEST(SlcanServer, AClientThatStopsReadingIsLetGo)
+{
+    program_tests::BusSimulatorThread server(/*quiet=*/true);
+    SlcanPeer stalled = SlcanPeer::connect(server.port());
+    ASSERT_TRUE(stalled.write("O\r"));
+    ASSERT_TRUE(stalled.answered(1, 2s));
+
+    SlcanPeer talker = SlcanPeer::connect(server.port());
+    ASSERT_TRUE(talker.write("O\r"));
+    ASSERT_TRUE(talker.answered(1, 2s));
+    std::atomic<bool> done{false};
+    std::thread drain([&] {   // the talker takes its own acknowledgements
+        char buffer[65536];
+        while (!done) {
+            pollfd ready{talker.fd(), POLLIN, 0};
+            if (::poll(&ready, 1, 50) > 0 && ::read(talker.fd(), buffer, sizeof buffer) <= 0)
+                break;
+        }
+    });
+    // 100 MB of frames, well above what the simulator keeps for one client.
+    std::string chunk;
+    for (int i = 0; i < 50000; i++)
+        chunk += "t7FF81122334455667788\r";
+    for (std::size_t sent = 0; sent < 100u << 20; sent += chunk.size())
+        ASSERT_TRUE(talker.write(chunk));
+    std::this_thread::sleep_for(500ms);
+    done = true;
+    drain.join();
+
+    std::string log = server.stop();
+    EXPECT_NE(log.find("client 1 left (it does not read what the bus carries)"), std::string::npos) << log;
 }
 
 }  // namespace
