@@ -6,6 +6,8 @@
 #include "settings.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 namespace lorvex {
 
@@ -39,7 +41,14 @@ std::shared_ptr<void> LibraryState::load_driver()
     std::uint64_t id = ++last_load_;
     lock.unlock();
 
-    std::optional<Loaded> prepared = prepare_load(id);
+    std::optional<Loaded> prepared;
+    try {
+        prepared = prepare_load(id);
+    } catch (const std::exception &error) {
+        // Out of threads, descriptors or memory: the load fails like any other, and the
+        // next one may try again.
+        surroundings_.report(std::string("lorvex: the driver cannot be loaded: ") + error.what());
+    }
 
     lock.lock();
     loading_ = false;

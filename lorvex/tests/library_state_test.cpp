@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -428,6 +429,34 @@ TEST_F(LibraryStateTest, AnAnswerThatOvertakesItsRequestIsTracedAfterIt)
     EXPECT_EQ(fetch(reception), (Record{1, 0x33, 0xE0, 0, 0, 0x5A}));
     driver.reset();
     std::remove(path.c_str());
+}
+
+// An interface that cannot be taken for want of the system's resources (a thread, a
+// descriptor) throws while it is claimed.
+class FailingToStart : public AnsweringAtOnce {
+public:
+    using AnsweringAtOnce::AnsweringAtOnce;
+    std::optional<std::string> claim() override
+    {
+        claims++;
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "reader thread");
+    }
+    static inline int claims = 0;
+};
+
+const lorvex::BackEndRegistration failing_to_start{{"failing-to-start", false, [](lorvex::BackEndContext context) {
+    return std::make_unique<FailingToStart>(std::move(context.deliver));
+}}};
+
+TEST_F(LibraryStateTest, ALoadThatThrowsFailsWithOneMessageAndTheNextOneTriesAgain)
+{
+    setenv("LORVEX_BUS", "failing-to-start", 1);
+    FailingToStart::claims = 0;
+    EXPECT_EQ(state->load_driver(), nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("reader thread"), std::string::npos) << reports[0];
+    EXPECT_EQ(state->load_driver(), nullptr);
+    EXPECT_EQ(FailingToStart::claims, 2);
 }
 
 }  // namespace
