@@ -64,7 +64,7 @@ FakeAdapter::FakeAdapter(Line line, Behaviour behaviour) : line_(line), behaviou
 
 FakeAdapter::~FakeAdapter()
 {
-    [[maybe_unused]] ssize_t ignored = ::write(stop_[1], "x", 1);
+    [[maybe_unused]] ssize_t ignored = ::write(stop_[1], &stop_request, 1);
     thread_.join();
     if (connection_ >= 0 && connection_ != listener_)
         ::close(connection_);
@@ -85,8 +85,14 @@ void FakeAdapter::run()
         }
         pollfd watched[2] = {{stop_[0], POLLIN, 0}, {watched_fd, POLLIN, 0}};
         ::poll(watched, watched_fd < 0 ? 1 : 2, 20);
-        if (watched[0].revents)
+        if (watched[0].revents) {
+            char asked = 0;
+            if (::read(stop_[0], &asked, 1) == 1 && asked == vanish_request) {
+                go_away();
+                continue;
+            }
             return;
+        }
         if (watched_fd < 0 || !watched[1].revents)
             continue;
         if (line_ == Line::tcp && watched_fd == listener_) {
@@ -188,10 +194,19 @@ bool FakeAdapter::send(const lorvex::Frame &frame)
     return send_bytes(lorvex::slcan::encode(frame));
 }
 
+// The line is closed by the adapter's own thread, which may be reading it.
 void FakeAdapter::vanish()
+{
+    [[maybe_unused]] ssize_t ignored = ::write(stop_[1], &vanish_request, 1);
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return vanished_; });
+}
+
+void FakeAdapter::go_away()
 {
     std::lock_guard lock(mutex_);
     vanished_ = true;
+    changed_.notify_all();
     if (line_ == Line::tcp && connection_ >= 0) {
         linger reset{1, 0};
         ::setsockopt(connection_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);

@@ -53,6 +53,11 @@ public:
 private:
     void run();
     void take(const char *bytes, std::size_t count);
+    void go_away();
+
+    // What the test asks of the adapter's thread through `stop_`.
+    static constexpr char stop_request = 's';
+    static constexpr char vanish_request = 'v';
 
     const Line line_;
     const Behaviour behaviour_;
