@@ -71,7 +71,7 @@ std::chrono::microseconds SlcanServer::now() const
 void SlcanServer::run(int stop)
 {
     for (;;) {
-        std::vector<pollfd> watched{{stop, POLLIN, 0}, {listener_.get(), POLLIN, 0}};
+        std::vector<pollfd> watched{{stop, POLLIN, 0}, {listener_.get(), short(accepting_ ? POLLIN : 0), 0}};
         std::vector<int> numbers;
         for (auto &[number, client] : clients_) {
             short events = POLLIN;
@@ -107,8 +107,14 @@ void SlcanServer::accept_client()
     socklen_t size = sizeof address;
     lorvex::UniqueFd socket(
         ::accept4(listener_.get(), reinterpret_cast<sockaddr *>(&address), &size, SOCK_NONBLOCK | SOCK_CLOEXEC));
-    if (!socket)
+    if (!socket) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            log_ << "canbus-sim: no room for another client (" << lorvex::error_text(errno)
+                 << "); the next one waits until a client leaves" << std::endl;
+            accepting_ = false;
+        }
         return;
+    }
     int on = 1;
     ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     int number = bus_.join();
@@ -182,6 +188,7 @@ void SlcanServer::drop(int number, const std::string &why)
     log_ << "canbus-sim: client " << number << " left (" << why << ")" << std::endl;
     bus_.leave(number);
     clients_.erase(number);
+    accepting_ = true;
 }
 
 }  // namespace canbus_sim

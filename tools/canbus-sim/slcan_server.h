@@ -47,6 +47,8 @@ private:
     int port_ = 0;
     VirtualBus bus_;
     std::map<int, Client> clients_;
+    // Out of descriptors, the listener stays ready: it is left alone until a client leaves.
+    bool accepting_ = true;
 };
 
 }  // namespace canbus_sim

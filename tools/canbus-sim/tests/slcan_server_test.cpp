@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -106,6 +108,34 @@ TEST(SlcanServer, AClientThatStopsReadingIsLetGo)
 
     std::string log = server.stop();
     EXPECT_NE(log.find("client 1 left (it does not read what the bus carries)"), std::string::npos) << log;
+}
+
+// With its descriptors used up, the simulator neither spins on the waiting connection nor
+// loses it: the next client is taken as soon as another leaves.
+TEST(CanbusSim, OutOfDescriptorsTheNextClientWaitsForOneToLeave)
+{
+    program_tests::ChildProcess sim({"/bin/sh", "-c", std::string("ulimit -n 10; exec ") + CANBUS_SIM + " --port 0 --quiet"});
+    std::optional<std::string> listening = sim.wait_for_line("listening on 127.0.0.1:", 5s);
+    ASSERT_TRUE(listening);
+    int port = std::stoi(listening->substr(listening->find("127.0.0.1:") + 10));
+    // Clients join until the simulator has no descriptor left for the next one.
+    std::vector<std::optional<SlcanPeer>> clients;
+    bool room_ran_out = false;
+    while (!room_ran_out && clients.size() < 10) {
+        clients.emplace_back(SlcanPeer::connect(port));
+        std::optional<std::string> line = sim.read_line(2s);
+        ASSERT_TRUE(line) << "the simulator said nothing of client " << clients.size();
+        room_ran_out = line->find("no room for another client") != std::string::npos;
+    }
+    ASSERT_TRUE(room_ran_out);
+    ASSERT_GE(clients.size(), 2u);
+
+    clients.front().reset();
+    EXPECT_TRUE(sim.wait_for_line("client 1 left", 2s));
+    EXPECT_TRUE(sim.wait_for_line("client " + std::to_string(clients.size()) + " joined", 2s));
+    ASSERT_TRUE(clients.back()->write("O\r"));
+    EXPECT_TRUE(clients.back()->answered(1, 2s));
+    EXPECT_EQ(sim.stop(SIGINT, 5s), 0);
 }
 
 }  // namespace
