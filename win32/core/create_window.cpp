@@ -111,11 +111,9 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
 {
     auto lock = lock_windows();
-    Window *window = find_window(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window *window = find_window_or_fail(hWnd);
+    if (!window)
         return FALSE;
-    }
     BOOL was_visible = window->visible();
     switch (nCmdShow) {
     case SW_HIDE:

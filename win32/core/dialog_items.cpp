@@ -10,10 +10,8 @@ namespace {
 // Under the table's lock: control `id` of `dialog`, setting the last error when there is none.
 Window *find_control(HWND dialog, int id)
 {
-    if (!find_window(dialog)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!find_window_or_fail(dialog))
         return nullptr;
-    }
     for (Window *control : children_of(dialog))
         if (control->id == id)
             return control;

@@ -52,10 +52,8 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     if (hWnd) {
         auto lock = lock_windows();
-        if (!find_window(hWnd)) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        if (!find_window_or_fail(hWnd))
             return FALSE;
-        }
     }
     message_queue::post(MSG{hWnd, Msg, wParam, lParam, 0, {}});
     return TRUE;

@@ -134,11 +134,9 @@ BOOL WINAPI UpdateWindow(HWND hWnd)
     bool needs_paint;
     {
         auto lock = lock_windows();
-        Window *window = find_window(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window *window = find_window_or_fail(hWnd);
+        if (!window)
             return FALSE;
-        }
         needs_paint = window->canvas && window->visible() && !is_empty(window->canvas->update);
     }
     if (needs_paint)
@@ -157,11 +155,9 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     RECT update;
     {
         auto lock = lock_windows();
-        Window *window = find_window(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window *window = find_window_or_fail(hWnd);
+        if (!window)
             return nullptr;
-        }
         if (!window->canvas) {
             std::fprintf(stderr, "win32 layer: BeginPaint: only windows of a registered class paint here\n");
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -204,11 +200,9 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT *lpPaint)
 BOOL WINAPI GetClientRect(HWND hWnd, RECT *lpRect)
 {
     auto lock = lock_windows();
-    Window *window = find_window(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window *window = find_window_or_fail(hWnd);
+    if (!window)
         return FALSE;
-    }
     if (!lpRect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

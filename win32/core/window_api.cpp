@@ -120,11 +120,9 @@ BOOL WINAPI IsWindowEnabled(HWND hWnd)
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
 {
     auto lock = lock_windows();
-    Window *window = find_window(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window *window = find_window_or_fail(hWnd);
+    if (!window)
         return FALSE;
-    }
     BOOL was_disabled = !window->enabled();
     if (bEnable)
         window->style &= ~static_cast<DWORD>(WS_DISABLED);
@@ -136,22 +134,18 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
 int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount)
 {
     auto lock = lock_windows();
-    Window *window = find_window(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window *window = find_window_or_fail(hWnd);
+    if (!window)
         return copy_bounded("", lpString, nMaxCount);
-    }
     return copy_bounded(window->text, lpString, nMaxCount);
 }
 
 LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex)
 {
     auto lock = lock_windows();
-    Window *window = find_window(hWnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window *window = find_window_or_fail(hWnd);
+    if (!window)
         return 0;
-    }
     if (nIndex != GWL_HINSTANCE) {
         std::fprintf(stderr, "win32 layer: GetWindowLongA: only GWL_HINSTANCE is supported\n");
         SetLastError(ERROR_INVALID_INDEX);
@@ -166,11 +160,9 @@ BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString)
     bool edit = false;
     {
         auto lock = lock_windows();
-        Window *window = find_window(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window *window = find_window_or_fail(hWnd);
+        if (!window)
             return FALSE;
-        }
         window->text = lpString ? lpString : "";
         edit = window->class_name == "EDIT";
     }
@@ -184,11 +176,9 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
     std::vector<HWND> owned;
     {
         auto lock = lock_windows();
-        Window *window = find_window(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window *window = find_window_or_fail(hWnd);
+        if (!window)
             return FALSE;
-        }
         if (window->destroying)
             return TRUE;
         window->destroying = true;

@@ -36,6 +36,14 @@ Window *find_window(HWND handle)
     return found == table().windows.end() ? nullptr : &found->second;
 }
 
+Window *find_window_or_fail(HWND handle)
+{
+    Window *window = find_window(handle);
+    if (!window)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return window;
+}
+
 HWND add_window(Window window)
 {
     Table &t = table();

@@ -67,6 +67,8 @@ struct Window {
 std::unique_lock<std::mutex> lock_windows();
 
 Window *find_window(HWND handle);
+// The same for a call that a program made: no such window sets ERROR_INVALID_WINDOW_HANDLE.
+Window *find_window_or_fail(HWND handle);
 // Adds a window under a handle never used before, so that stale handles stay invalid.
 HWND add_window(Window window);
 void remove_window(HWND handle);
